@@ -1,6 +1,8 @@
 #include "engine/render/Resample.h"
 
 #include "engine/pixels/PixelConvert.h"
+#include "engine/render/ResampleFilter.h"
+#include "platform/ParallelFor.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -128,9 +130,11 @@ void horizontalPass(const uint16_t* in, int base, const Taps& taps, uint16_t* ou
   }
 }
 
-QImage resampleArgb(const QImage& source, int width, int height, const QRect& part) {
+// `source` holds the rectangle of the whole picture (of size `full`) that starts at
+// `origin`, and every source pixel the taps read.
+QImage resampleArgb(const QImage& source, QPoint origin, QSize full, int width, int height, const QRect& part) {
   const bool straight = source.format() == QImage::Format_ARGB32;
-  const int sw = source.width(), sh = source.height();
+  const int sw = full.width(), sh = full.height();
   const Taps across = axisTaps(sw, width, part.left(), part.right() + 1);
   const Taps down = axisTaps(sh, height, part.top(), part.bottom() + 1);
   const int pw = part.width(), ph = part.height();
@@ -154,7 +158,8 @@ QImage resampleArgb(const QImage& source, int width, int height, const QRect& pa
     if (rows.empty()) firstRow = top;
     while (firstRow + int(rows.size()) < top + k) {
       const int sy = firstRow + int(rows.size());
-      loadRow(reinterpret_cast<const QRgb*>(source.constScanLine(sy)), srcFrom, srcTo, straight, loaded.data());
+      loadRow(reinterpret_cast<const QRgb*>(source.constScanLine(sy - origin.y())), srcFrom - origin.x(),
+              srcTo - origin.x(), straight, loaded.data());
       rows.emplace_back(size_t(pw) * 4);
       horizontalPass(loaded.data(), srcFrom, across, rows.back().data());
     }
@@ -182,49 +187,94 @@ QImage resampleImage(const QImage& source, int width, int height) {
 }
 
 QImage resampleImage(const QImage& source, int width, int height, const QRect& part) {
-  if (source.isNull() || width <= 0 || height <= 0) return {};
+  return resampleImageWindow(source, source.rect(), source.size(), width, height, part);
+}
+
+QImage resampleImageWindow(const QImage& window, const QRect& windowRect, QSize sourceSize, int width, int height,
+                           const QRect& part) {
+  if (window.isNull() || window.size() != windowRect.size() || width <= 0 || height <= 0) return {};
   const QRect clipped = part.intersected(QRect(0, 0, width, height));
   if (clipped.isEmpty()) return {};
+  // A window that misses pixels the taps read gives nothing rather than reading past it.
+  if (!windowRect.contains(resampleSourceRect(sourceSize, width, height, ResampleFilter::rfWICFant, clipped)))
+    return {};
   // Other formats are worked on, and come back, as straight ARGB32.
-  const QImage argb = isArgbFormat(source.format()) ? source : source.convertToFormat(QImage::Format_ARGB32);
-  if (width == argb.width() && height == argb.height()) return argb.copy(clipped);
-  return resampleArgb(argb, width, height, clipped);
+  const QImage argb = isArgbFormat(window.format()) ? window : window.convertToFormat(QImage::Format_ARGB32);
+  if (QSize(width, height) == sourceSize && windowRect.contains(clipped))
+    return argb.copy(clipped.translated(-windowRect.topLeft()));
+  return resampleArgb(argb, windowRect.topLeft(), sourceSize, width, height, clipped);
 }
 
 Bitmap reduceBitmap(const Bitmap& source, int factor) {
   const Bitmap rgb = source.format() == PixelFormat::ie24RGB ? source : convertToRGB24(source);
   if (factor <= 1 || rgb.isNull()) return rgb;
-  const int w = (rgb.width() + factor - 1) / factor, h = (rgb.height() + factor - 1) / factor;
+  const int sw = rgb.width(), w = (sw + factor - 1) / factor, h = (rgb.height() + factor - 1) / factor;
   const bool alpha = rgb.hasAlpha();
   Bitmap out(w, h, PixelFormat::ie24RGB);
   if (alpha) out.addAlpha();
-  // Per output column: alpha-weighted sums of blue, green, red, and the alpha sum.
-  std::vector<uint64_t> sums(size_t(w) * 4);
-  for (int oy = 0; oy < h; ++oy) {
-    std::fill(sums.begin(), sums.end(), 0);
+  // Taken once here, so that the threads below write to planes nobody shares.
+  uint8_t* const bits = out.mutableBits();
+  uint8_t* const alphaBits = alpha ? out.mutableAlphaBits() : nullptr;
+  // Per output column: alpha-weighted sums of blue, green, red, and the alpha sum. Opaque
+  // rows are first summed down each source column, which runs at memory speed. Each
+  // thread has its own.
+  struct Sums {
+    std::vector<uint64_t> blocks;
+    std::vector<uint32_t> columns;
+  };
+  std::vector<Sums> scratch(parallelWorkers(size_t(h)));
+  parallelFor(size_t(h), [&](size_t row, size_t worker) {
+    const int oy = int(row);
     const int y0 = oy * factor, y1 = std::min(rgb.height(), y0 + factor);
-    for (int y = y0; y < y1; ++y) {
-      const uint8_t* p = rgb.scanline(y);
-      const uint8_t* a = alpha ? rgb.alphaScanline(y) : nullptr;
-      for (int x = 0; x < rgb.width(); ++x, p += 3) {
-        uint64_t* s = &sums[size_t(x / factor) * 4];
-        const uint32_t weight = a ? a[x] : 255;
-        s[0] += p[0] * weight;
-        s[1] += p[1] * weight;
-        s[2] += p[2] * weight;
-        s[3] += weight;
+    std::vector<uint64_t>& sums = scratch[worker].blocks;
+    if (alpha) {
+      sums.assign(size_t(w) * 4, 0);
+      for (int y = y0; y < y1; ++y) {
+        const uint8_t* p = rgb.scanline(y);
+        const uint8_t* a = rgb.alphaScanline(y);
+        for (int x = 0; x < sw; ++x, p += 3) {
+          uint64_t* s = &sums[size_t(x / factor) * 4];
+          const uint32_t weight = a[x];
+          s[0] += p[0] * weight, s[1] += p[1] * weight, s[2] += p[2] * weight, s[3] += weight;
+        }
       }
+    } else {  // every weight 255
+      std::vector<uint32_t>& columns = scratch[worker].columns;
+      columns.assign(size_t(sw) * 3, 0);
+      uint32_t* __restrict const c = columns.data();
+      const size_t n = columns.size();
+      for (int y = y0; y < y1; ++y) {
+        const uint8_t* __restrict const p = rgb.scanline(y);
+        for (size_t i = 0; i < n; ++i) c[i] += p[i];
+      }
+      uint8_t* d = bits + out.rowBytes() * size_t(oy);
+      for (int ox = 0; ox < w; ++ox, d += 3) {
+        const int x0 = ox * factor, x1 = std::min(sw, x0 + factor);
+        uint64_t sum[3] = {0, 0, 0};
+        for (int x = x0; x < x1; ++x)
+          for (int k = 0; k < 3; ++k) sum[k] += columns[size_t(x) * 3 + k];
+        // (255 sum + 255 pixels / 2) / (255 pixels), as the weighted path rounds; for a
+        // power-of-two count of pixels that is a shift.
+        const uint64_t pixels = uint64_t(x1 - x0) * uint64_t(y1 - y0);
+        if ((pixels & (pixels - 1)) == 0) {
+          const int shift = __builtin_ctzll(pixels);
+          for (int k = 0; k < 3; ++k) d[k] = uint8_t((sum[k] + pixels / 2) >> shift);
+        } else {
+          for (int k = 0; k < 3; ++k) d[k] = uint8_t((sum[k] * 255 + pixels * 255 / 2) / (pixels * 255));
+        }
+      }
+      return;
     }
-    uint8_t* d = out.mutableScanline(oy);
-    uint8_t* da = alpha ? out.mutableAlphaScanline(oy) : nullptr;
+    uint8_t* d = bits + out.rowBytes() * size_t(oy);
+    uint8_t* da = alphaBits + out.alphaRowBytes() * size_t(oy);
     for (int ox = 0; ox < w; ++ox, d += 3) {
       const uint64_t* s = &sums[size_t(ox) * 4];
-      const int blockW = std::min(rgb.width(), (ox + 1) * factor) - ox * factor;
+      const int blockW = std::min(sw, (ox + 1) * factor) - ox * factor;
       const uint64_t pixels = uint64_t(blockW) * uint64_t(y1 - y0);
       for (int k = 0; k < 3; ++k) d[k] = uint8_t(s[3] ? (s[k] + s[3] / 2) / s[3] : 0);
-      if (da) da[ox] = uint8_t((s[3] + pixels / 2) / pixels);
+      da[ox] = uint8_t((s[3] + pixels / 2) / pixels);
     }
-  }
+  });
   if (alpha) out.setAlphaFull(out.isOpaque());
   return out;
 }

@@ -14,6 +14,11 @@ QImage resampleImage(const QImage& source, int width, int height);
 // result), at the size of that part: what a zoomed view or a cropped layer draws.
 QImage resampleImage(const QImage& source, int width, int height, const QRect& part);
 
+// The same when `window` holds only the rectangle `windowRect` of a source of
+// `sourceSize` (see resampleWindow); null when the window lacks pixels the part reads.
+QImage resampleImageWindow(const QImage& window, const QRect& windowRect, QSize sourceSize, int width, int height,
+                           const QRect& part);
+
 // A bitmap reduced by a whole factor: each factor × factor block (smaller at the right
 // and bottom edges) becomes the alpha-weighted average of its pixels. Result ie24RGB,
 // with an alpha plane when the source has one. Reads each source row once, so it is the

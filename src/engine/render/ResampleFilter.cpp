@@ -4,8 +4,10 @@
 #include "platform/ParallelFor.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace lumo {
@@ -162,26 +164,62 @@ constexpr int kBandRows = 16;
 }  // namespace
 
 QImage resampleWithFilter(const QImage& source, int width, int height, ResampleFilter filter, QRect part) {
-  if (source.isNull() || width <= 0 || height <= 0) return {};
+  if (part.isEmpty()) part = QRect(0, 0, width, height);
+  return resampleWindow(source, source.rect(), source.size(), width, height, filter, part);
+}
+
+QRect resampleSourceRect(QSize sourceSize, int width, int height, ResampleFilter filter, const QRect& part) {
+  const QRect whole(QPoint(0, 0), sourceSize);
+  const QRect clipped = part.intersected(QRect(0, 0, width, height));
+  if (sourceSize.isEmpty() || clipped.isEmpty()) return {};
+  const FilterDef& f = kFilters[std::clamp(int(filter), 0, kResampleFilterCount - 1)];
+  if (f.method == Method::Area) {
+    // The area resampler reads the covered source pixels when reducing and the two
+    // nearest ones when enlarging: one pixel more on each side holds either.
+    auto span = [](int from, int to, int src, int dst) {
+      const int lo = int(std::floor(double(from) * src / dst)) - 1, hi = int(std::ceil(double(to) * src / dst)) + 1;
+      return std::pair(lo, hi);
+    };
+    const auto [x0, x1] = span(clipped.left(), clipped.right() + 1, sourceSize.width(), width);
+    const auto [y0, y1] = span(clipped.top(), clipped.bottom() + 1, sourceSize.height(), height);
+    return QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1)).intersected(whole);
+  }
+  auto extent = [](const std::vector<Taps>& taps) {
+    int lo = INT_MAX, hi = INT_MIN;
+    for (const Taps& t : taps) lo = std::min(lo, t.first), hi = std::max(hi, t.first + int(t.weights.size()) - 1);
+    return std::pair(lo, hi);
+  };
+  const auto [x0, x1] = extent(makeTaps(f, sourceSize.width(), width, clipped.left(), clipped.right() + 1));
+  const auto [y0, y1] = extent(makeTaps(f, sourceSize.height(), height, clipped.top(), clipped.bottom() + 1));
+  return QRect(QPoint(x0, y0), QPoint(x1, y1)).intersected(whole);
+}
+
+QImage resampleWindow(const QImage& window, const QRect& windowRect, QSize sourceSize, int width, int height,
+                      ResampleFilter filter, const QRect& part) {
+  if (window.isNull() || window.size() != windowRect.size() || sourceSize.isEmpty() || width <= 0 || height <= 0)
+    return {};
   const QRect full(0, 0, width, height);
-  part = part.isEmpty() ? full : part.intersected(full);
-  if (part.isEmpty()) return {};
+  const QRect wanted = part.intersected(full);
+  if (wanted.isEmpty() || !QRect(QPoint(0, 0), sourceSize).contains(windowRect)) return {};
+  // A window that misses pixels the filter reads gives nothing rather than reading past it.
+  if (!windowRect.contains(resampleSourceRect(sourceSize, width, height, filter, wanted))) return {};
   const int index = std::clamp(int(filter), 0, kResampleFilterCount - 1);
   const FilterDef& f = kFilters[index];
-  if (f.method == Method::Area) return resampleImage(source, width, height, part);
+  if (f.method == Method::Area) return resampleImageWindow(window, windowRect, sourceSize, width, height, wanted);
 
-  const QImage::Format format = source.format();
+  const QImage::Format format = window.format();
   const QImage::Format outFormat =
       format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ? format : QImage::Format_ARGB32_Premultiplied;
   // ARGB32 in any form is read as it is, row by row; other formats are converted first.
   const QImage src = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
                              format == QImage::Format_ARGB32_Premultiplied
-                         ? source
-                         : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+                         ? window
+                         : window.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   const bool straight = src.format() == QImage::Format_ARGB32;
-  const int sw = src.width(), sh = src.height();
-  const std::vector<Taps> cols = makeTaps(f, sw, width, part.left(), part.right() + 1);
-  const std::vector<Taps> rows = makeTaps(f, sh, height, part.top(), part.bottom() + 1);
+  const int sw = sourceSize.width(), sh = sourceSize.height();
+  const int wx = windowRect.x(), wy = windowRect.y();
+  const std::vector<Taps> cols = makeTaps(f, sw, width, wanted.left(), wanted.right() + 1);
+  const std::vector<Taps> rows = makeTaps(f, sh, height, wanted.top(), wanted.bottom() + 1);
   int colLo = sw, colHi = -1;
   for (const Taps& t : cols) {
     colLo = std::min(colLo, t.first);
@@ -191,9 +229,9 @@ QImage resampleWithFilter(const QImage& source, int width, int height, ResampleF
   std::vector<Taps> across = cols;
   for (Taps& t : across) t.first -= colLo;
 
-  QImage out(part.size(), QImage::Format_ARGB32_Premultiplied);
+  QImage out(wanted.size(), QImage::Format_ARGB32_Premultiplied);
   if (out.isNull()) return {};
-  const int pw = part.width(), ph = part.height();
+  const int pw = wanted.width(), ph = wanted.height();
   const size_t rowFloats = size_t(pw) * 4;
   uchar* const bits = out.bits();
   const qsizetype stride = out.bytesPerLine();
@@ -208,7 +246,7 @@ QImage resampleWithFilter(const QImage& source, int width, int height, ResampleF
     // The band's source rows resampled across, then each output row from them.
     std::vector<float> line(size_t(colHi - colLo + 1) * 4), mid(size_t(rowHi - rowLo + 1) * rowFloats), acc(rowFloats);
     for (int sy = rowLo; sy <= rowHi; ++sy) {
-      loadRow(src, sy, colLo, colHi + 1, straight, line.data());
+      loadRow(src, sy - wy, colLo - wx, colHi + 1 - wx, straight, line.data());
       float* m = &mid[size_t(sy - rowLo) * rowFloats];
       for (int x = 0; x < pw; ++x) apply(f, across[size_t(x)], line.data(), 4, m + size_t(x) * 4);
     }

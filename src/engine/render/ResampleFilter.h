@@ -39,4 +39,15 @@ constexpr ResampleFilter kDefaultResampleFilter = ResampleFilter::rfWICCubicHQ;
 // format comes back premultiplied.
 QImage resampleWithFilter(const QImage& source, int width, int height, ResampleFilter filter, QRect part = {});
 
+// The source pixels that the part `part` of that width × height result reads, for a
+// source of `sourceSize`: what a view composes before it resamples a part of a picture.
+QRect resampleSourceRect(QSize sourceSize, int width, int height, ResampleFilter filter, const QRect& part);
+
+// The part `part` of a source of `sourceSize` resized to width × height, when only the
+// rectangle `windowRect` of that source is at hand, in `window`: the same pixels as
+// resampleWithFilter on the whole source. Null when the window lacks pixels the part
+// reads (resampleSourceRect), so that nothing is read past it.
+QImage resampleWindow(const QImage& window, const QRect& windowRect, QSize sourceSize, int width, int height,
+                      ResampleFilter filter, const QRect& part);
+
 }  // namespace lumo

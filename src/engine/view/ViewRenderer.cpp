@@ -1,0 +1,132 @@
+#include "engine/view/ViewRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <QColorSpace>
+#include <QPainter>
+
+#include "engine/io/ColorProfile.h"
+#include "engine/pixels/QImageBridge.h"
+#include "engine/render/Compositor.h"
+#include "platform/ParallelFor.h"
+
+namespace lumo {
+
+namespace {
+
+// The deepest level: beyond it the reduced pictures are a few pixels across.
+constexpr int kMaxLevelFactor = 256;
+
+// Two cells by two of the chessboard, repeated as a brush.
+const QImage& chessboardTile() {
+  static const QImage tile = [] {
+    constexpr int c = ViewRenderer::kChessboardCell;
+    QImage t(2 * c, 2 * c, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 2 * c; ++y)
+      for (int x = 0; x < 2 * c; ++x)
+        t.setPixel(x, y, (x / c + y / c) % 2 ? ViewRenderer::kChessboardDark : ViewRenderer::kChessboardLight);
+    return t;
+  }();
+  return tile;
+}
+
+bool isOpaque(const QImage& premultiplied) {
+  if (premultiplied.isNull()) return false;
+  // Band by band on every core, each row's pixels taken together without a branch, so
+  // that the check runs at memory speed.
+  constexpr int kBandRows = 64;
+  const int h = premultiplied.height(), w = premultiplied.width();
+  std::vector<char> opaque(size_t((h + kBandRows - 1) / kBandRows));
+  parallelFor(opaque.size(), [&](size_t band) {
+    QRgb all = 0xFFFFFFFFu;
+    for (int y = int(band) * kBandRows; y < std::min(h, int(band + 1) * kBandRows); ++y) {
+      const auto* p = reinterpret_cast<const QRgb*>(premultiplied.constScanLine(y));
+      for (int x = 0; x < w; ++x) all &= p[x];
+    }
+    opaque[band] = qAlpha(all) == 255;
+  });
+  return std::all_of(opaque.begin(), opaque.end(), [](char c) { return c != 0; });
+}
+
+}  // namespace
+
+void ViewRenderer::setColorProfile(const QByteArray& icc) {
+  icc_ = icc;
+  // A profile Qt cannot read (CMYK, grey) is left to the colour engine, which knows them.
+  const QColorSpace space = QColorSpace::fromIccProfile(icc);
+  convert_ = !icc.isEmpty() && !(space.isValid() && space == QColorSpace(QColorSpace::SRgb));
+}
+
+QSize ViewRenderer::pictureSize(const LayerStack& stack) {
+  // Rounded as the compositor rounds the background's rectangle.
+  if (stack.isEmpty()) return {};
+  const Layer& background = stack.at(0);
+  auto rounded = [](double v) {
+    return std::isfinite(v) && v > 0 ? int(std::nearbyint(std::min(v, double(1 << 29)))) : 0;
+  };
+  return QSize(rounded(background.Width), rounded(background.Height));
+}
+
+void ViewRenderer::toDisplayColours(QImage& premultiplied) const {
+  if (!convert_ || premultiplied.isNull()) return;
+  const Bitmap shown = toDisplayRgb(fromQImage(premultiplied), icc_);
+  premultiplied = toQImage(shown).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+int ViewRenderer::levelFactor(double scale, QSize picture) {
+  // The smallest level that is still at least as large as what is drawn.
+  int factor = 1;
+  while (factor < kMaxLevelFactor && scale * factor * 2 <= 1.0 && picture.width() / (factor * 2) > 0 &&
+         picture.height() / (factor * 2) > 0)
+    factor *= 2;
+  return factor;
+}
+
+QImage ViewRenderer::picturePart(const LayerStack& stack, const ViewPlacement& placement, const QRect& part,
+                                 ResampleFilter filter) {
+  const QSize full = pictureSize(stack);
+  if (full.isEmpty() || placement.size.isEmpty()) return {};
+  if (placement.size == full) {
+    composeLayers(stack, part, canvas_);
+    QImage picture = canvas_;
+    toDisplayColours(picture);
+    return picture;
+  }
+  const int factor = levelFactor(placement.scale, full);
+  const LayerStack& source = factor == 1 ? stack : levels_.stack(stack, factor);
+  const QSize levelSize = factor == 1 ? full : ReducedLevels::levelSize(source);
+  const int w = placement.size.width(), h = placement.size.height();
+  const QRect window = resampleSourceRect(levelSize, w, h, filter, part);
+  if (window.isEmpty()) return {};
+  composeLayers(source, window, canvas_);
+  if (canvas_.size() != window.size()) return {};
+  QImage composed = canvas_;
+  toDisplayColours(composed);
+  return resampleWindow(composed, window, levelSize, w, h, filter, part);
+}
+
+QImage ViewRenderer::render(const LayerStack* stack, const ViewPlacement& placement, const QRect& rect,
+                            ResampleFilter filter) {
+  const QRect drawn = stack ? QRect(placement.origin, placement.size).intersected(rect) : QRect();
+  const QImage picture =
+      drawn.isEmpty() ? QImage() : picturePart(*stack, placement, drawn.translated(-placement.origin), filter);
+  // An opaque picture filling the whole rectangle is what is shown, as it is.
+  if (drawn == rect && isOpaque(picture)) return picture;
+  QImage out(rect.size(), QImage::Format_ARGB32_Premultiplied);
+  if (out.isNull()) return out;
+  out.fill(outer_);
+  if (drawn.isEmpty()) return out;
+  const QRect target = drawn.translated(-rect.topLeft());
+  QPainter painter(&out);
+  if (chessboard_) {
+    // Cells run from the picture's corner, so that pixels moved by a scroll still match.
+    painter.setBrushOrigin(placement.origin - rect.topLeft());
+    painter.fillRect(target, QBrush(chessboardTile()));
+  }
+  if (!picture.isNull()) painter.drawImage(target.topLeft(), picture);
+  return out;
+}
+
+}  // namespace lumo

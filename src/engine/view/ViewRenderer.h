@@ -1,0 +1,63 @@
+#pragma once
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QRect>
+
+#include "engine/layers/LayerStack.h"
+#include "engine/render/ResampleFilter.h"
+#include "engine/view/ReducedLevels.h"
+
+namespace lumo {
+
+// Where a view shows its picture: the view position of the picture's top left corner,
+// the size it is drawn at and the zoom (drawn pixels per picture pixel).
+struct ViewPlacement {
+  QPoint origin;
+  QSize size;
+  double scale = 1;
+};
+
+// Draws parts of a view: the outer colour around the picture, a chessboard behind its
+// transparent pixels and the composed layers over it, resampled to the zoom. Every call
+// composes what it draws anew; only the reduced levels of the layers are kept.
+class ViewRenderer {
+ public:
+  static constexpr int kChessboardCell = 8;  // view pixels
+  static constexpr QRgb kChessboardLight = 0xFFF0F0F0, kChessboardDark = 0xFFBFBFBF;
+
+  // The picture's embedded profile; empty or sRGB draws the pixels as they are.
+  void setColorProfile(const QByteArray& icc);
+  void setOuterColor(const QColor& colour) { outer_ = colour; }
+  QColor outerColor() const { return outer_; }
+  void setChessboard(bool on) { chessboard_ = on; }
+  bool chessboard() const { return chessboard_; }
+  ReducedLevels& levels() { return levels_; }
+
+  // The size of the picture `stack` composes (its background layer's rectangle).
+  static QSize pictureSize(const LayerStack& stack);
+  // The reduction of the layers a picture of that size is drawn from at `scale`: 1, or
+  // the power of two of the smallest reduced level still larger than what is drawn.
+  static int levelFactor(double scale, QSize picture);
+
+  // The view rectangle `rect` (view coordinates) as the view shows it: premultiplied
+  // ARGB32 of the rectangle's size. `stack` may be null.
+  QImage render(const LayerStack* stack, const ViewPlacement& placement, const QRect& rect, ResampleFilter filter);
+
+  // The part `part` (drawn coordinates, 0 at the picture's corner) of the picture drawn
+  // at the placement's size, in display colours; null when it cannot be made.
+  QImage picturePart(const LayerStack& stack, const ViewPlacement& placement, const QRect& part, ResampleFilter filter);
+
+ private:
+  void toDisplayColours(QImage& premultiplied) const;
+
+  QByteArray icc_;
+  bool convert_ = false;
+  QColor outer_ = QColor(0x20, 0x22, 0x24);
+  bool chessboard_ = true;
+  ReducedLevels levels_;
+  // Memory the compositor draws into, reused from one drawing to the next.
+  QImage canvas_;
+};
+
+}  // namespace lumo

@@ -1,0 +1,192 @@
+// Zoom, fit, scroll, wheel and rulers of the version view.
+#include <gtest/gtest.h>
+
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QWheelEvent>
+
+#include "AppEnvironment.h"
+#include "ViewTestPictures.h"
+#include "engine/view/ImageView.h"
+#include "engine/view/RulerBand.h"
+
+namespace lumo {
+namespace {
+
+class ImageViewTest : public ::testing::Test {
+ protected:
+  // A view whose viewport is exactly `area` (no scroll bars, no rulers).
+  void makeView(QSize picture, QSize area = QSize(300, 200)) {
+    stack = patternStack(picture);
+    view = std::make_unique<ImageView>();
+    view->setScrollBarsAlwaysVisible(false);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->resize(area);
+    view->setLayers(&stack);
+    view->show();
+  }
+  void expectNear(QPointF a, QPointF b, double tolerance) {
+    EXPECT_NEAR(a.x(), b.x(), tolerance);
+    EXPECT_NEAR(a.y(), b.y(), tolerance);
+  }
+
+  LayerStack stack;
+  std::unique_ptr<ImageView> view;
+};
+
+TEST_F(ImageViewTest, DefaultsOfAVersionView) {
+  ImageView v;
+  EXPECT_EQ(v.focusPolicy(), Qt::StrongFocus);
+  EXPECT_EQ(v.frameShape(), QFrame::NoFrame);
+  EXPECT_TRUE(v.scrollBarsAlwaysVisible());
+  EXPECT_EQ(v.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_DOUBLE_EQ(v.zoom(), 100);
+  EXPECT_FALSE(v.rulersVisible());
+  EXPECT_EQ(v.layers(), nullptr);
+  v.setScrollBarsAlwaysVisible(false);
+  EXPECT_EQ(v.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+}
+
+TEST_F(ImageViewTest, FitShowsWideAndTallPicturesWholeAndCentred) {
+  struct Case {
+    QSize picture;
+    double zoom;
+  } cases[] = {{{1200, 100}, 25}, {{100, 1000}, 20}, {{60, 20}, 500}};  // the last is enlarged
+  for (const Case& c : cases) {
+    makeView(c.picture);
+    QSignalSpy zoomed(view.get(), &ImageView::zoomChanged);
+    view->fit();
+    EXPECT_DOUBLE_EQ(view->zoom(), c.zoom) << c.picture.width();
+    ASSERT_EQ(zoomed.count(), 1);
+    EXPECT_DOUBLE_EQ(zoomed.at(0).at(0).toDouble(), c.zoom);
+    const QPointF topLeft = view->imageToView(QPointF(0, 0));
+    const QPointF bottomRight = view->imageToView(QPointF(c.picture.width(), c.picture.height()));
+    EXPECT_NEAR(topLeft.x(), 300 - bottomRight.x(), 1.0);
+    EXPECT_NEAR(topLeft.y(), 200 - bottomRight.y(), 1.0);
+    EXPECT_TRUE(QRectF(0, 0, 300, 200).adjusted(-0.5, -0.5, 0.5, 0.5).contains(QRectF(topLeft, bottomRight)));
+    EXPECT_EQ(view->visibleImageRect(), QRect(QPoint(0, 0), c.picture));
+  }
+}
+
+TEST_F(ImageViewTest, AutoShrinkFitsOnlyPicturesLargerThanTheView) {
+  for (auto [picture, zoom] : {std::pair(QSize(900, 400), 100.0 / 3), std::pair(QSize(200, 100), 100.0)}) {
+    stack = patternStack(picture);
+    ImageView v;
+    v.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    v.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    v.setZoom(250);
+    v.setAutoShrink(true);
+    v.resize(300, 200);  // the size arrives after the picture, as in a new tab
+    v.setLayers(&stack);
+    v.show();
+    EXPECT_NEAR(v.zoom(), zoom, 1e-9) << picture.width();
+  }
+}
+
+TEST_F(ImageViewTest, SetZoomKeepsTheCentreAndZoomAtKeepsThePointUnderTheMouse) {
+  makeView(QSize(2000, 1500));
+  view->setZoom(100);
+  view->horizontalScrollBar()->setValue(700);
+  view->verticalScrollBar()->setValue(400);
+  const QPoint centre(150, 100);
+  const QPointF atCentre = view->viewToImage(centre);
+  EXPECT_EQ(atCentre, QPointF(850, 500));
+  for (double zoom : {250.0, 37.5, 100.0}) {
+    view->setZoom(zoom);
+    EXPECT_DOUBLE_EQ(view->zoom(), zoom);
+    expectNear(view->viewToImage(centre), atCentre, 100 / zoom);
+  }
+  for (QPoint mouse : {QPoint(10, 20), QPoint(290, 190), QPoint(77, 150)}) {
+    const QPointF under = view->viewToImage(mouse);
+    view->zoomAt(view->zoom() * 3, mouse);
+    expectNear(view->viewToImage(mouse), under, 100 / view->zoom());
+    view->zoomAt(view->zoom() / 3, mouse);
+    expectNear(view->viewToImage(mouse), under, 100 / view->zoom());
+  }
+  view->setZoom(1e9);
+  EXPECT_DOUBLE_EQ(view->zoom(), ImageView::kMaxZoom);
+  view->setZoom(0);
+  EXPECT_DOUBLE_EQ(view->zoom(), ImageView::kMinZoom);
+}
+
+TEST_F(ImageViewTest, WheelZoomsAboutTheMouseInTheChosenDirection) {
+  makeView(QSize(2000, 1500));
+  for (bool inverted : {false, true}) {
+    view->setWheelZoomInverted(inverted);
+    view->setZoom(100);
+    view->horizontalScrollBar()->setValue(500);
+    view->verticalScrollBar()->setValue(400);
+    QSignalSpy zoomed(view.get(), &ImageView::zoomChanged);
+    const QPoint mouse(60, 140);
+    const QPointF under = view->viewToImage(mouse);
+    QWheelEvent forward(QPointF(mouse), QPointF(view->viewport()->mapToGlobal(mouse)), QPoint(), QPoint(0, 120),
+                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view->viewport(), &forward);
+    EXPECT_NEAR(view->zoom(), inverted ? 100 / ImageView::kWheelStep : 100 * ImageView::kWheelStep, 1e-9);
+    EXPECT_EQ(zoomed.count(), 1);
+    expectNear(view->viewToImage(mouse), under, 100 / view->zoom());
+  }
+}
+
+TEST_F(ImageViewTest, ScrollingReportsTheViewChangeAndMovesTheVisiblePart) {
+  makeView(QSize(2000, 1500));
+  QSignalSpy changed(view.get(), &ImageView::viewChanged);
+  view->horizontalScrollBar()->setValue(120);
+  ASSERT_EQ(changed.count(), 1);
+  EXPECT_EQ(changed.at(0).at(0).toInt(), ImageView::ViewScrolled);
+  EXPECT_EQ(view->visibleImageRect(), QRect(120, 0, 300, 200));
+}
+
+TEST_F(ImageViewTest, RulersTakeTwentySevenPixelsAndFollowTheScroll) {
+  makeView(QSize(2000, 1500));
+  const QImage plain = view->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+  view->setRulers(true);
+  EXPECT_TRUE(view->rulersVisible());
+  EXPECT_EQ(view->viewport()->geometry(), QRect(27, 27, 273, 173));
+  const QImage ruled = view->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+  // The picture starts after the rulers.
+  EXPECT_EQ(maxDifference(ruled.copy(27, 27, 273, 173), plain.copy(0, 0, 273, 173)), 0);
+  auto* top = view->findChildren<RulerBand*>().value(0);
+  ASSERT_NE(top, nullptr);
+  const QImage before = top->grab().toImage();
+  view->horizontalScrollBar()->setValue(137);
+  const QImage after = top->grab().toImage();
+  EXPECT_GT(maxDifference(before, after), 0);
+  // The same as a view that was at that place from the start.
+  ImageView fresh;
+  fresh.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  fresh.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  fresh.resize(300, 200);
+  fresh.setRulers(true);
+  fresh.setLayers(&stack);
+  fresh.show();
+  fresh.horizontalScrollBar()->setValue(137);
+  EXPECT_EQ(maxDifference(fresh.findChildren<RulerBand*>().value(0)->grab().toImage(), after), 0);
+  view->setRulers(false);
+  EXPECT_EQ(view->viewport()->geometry(), QRect(0, 0, 300, 200));
+}
+
+TEST_F(ImageViewTest, ReducingTheLayersReportsProgressOnce) {
+  makeView(QSize(1600, 1200));
+  stack.add(patternLayer(QRect(0, 0, 1600, 1200), 1));
+  QSignalSpy progress(view.get(), &ImageView::progress), finished(view.get(), &ImageView::finishWork);
+  view->setZoom(20);
+  ASSERT_EQ(progress.count(), 2);  // one per layer
+  EXPECT_EQ(progress.at(1).at(0).toInt(), 100);
+  EXPECT_EQ(finished.count(), 1);
+  view->setZoom(22);  // the same levels serve
+  EXPECT_EQ(progress.count(), 2);
+  EXPECT_EQ(finished.count(), 1);
+}
+
+TEST(RulerBand, NumberedTicksAreTheSmallestRoundStepThatLeavesRoom) {
+  struct Case {
+    double scale;
+    int gap, step;
+  } cases[] = {{1, 50, 50}, {1, 51, 100}, {0.1, 50, 500}, {10, 50, 5}, {40, 50, 2}, {100, 50, 1}, {0.0001, 50, 500000}};
+  for (const Case& c : cases) EXPECT_EQ(RulerBand::majorStep(c.scale, c.gap), c.step) << c.scale;
+}
+
+}  // namespace
+}  // namespace lumo

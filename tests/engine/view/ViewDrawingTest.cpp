@@ -1,0 +1,216 @@
+// What the version view draws: chessboard, outer colour, zoomed and reduced pictures,
+// colour management, and that changes and scrolls never leave old pixels on screen.
+#include <gtest/gtest.h>
+
+#include <QColorSpace>
+#include <QScrollBar>
+#include <QTest>
+
+#include "ViewTestPictures.h"
+#include "engine/io/ColorProfile.h"
+#include "engine/render/Compositor.h"
+#include "engine/view/ImageView.h"
+
+namespace lumo {
+namespace {
+
+// A view of `stack` whose viewport is exactly `area`, shown on the offscreen screen.
+std::unique_ptr<ImageView> shownView(LayerStack& stack, QSize area, double zoom, ResampleFilter filter,
+                                     bool delayed = false) {
+  auto view = std::make_unique<ImageView>();
+  view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  view->setZoomFilter(filter, delayed);
+  view->resize(area);
+  view->setLayers(&stack);
+  view->show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+  view->setZoom(zoom);
+  return view;
+}
+
+// Lets queued paints reach the screen.
+void settle() {
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+QRgb pixelAt(const QImage& image, QPoint p) { return image.pixel(p); }
+
+TEST(ViewDrawing, ChessboardBehindTransparencyPictureColourAndOuterColourAround) {
+  LayerStack stack;
+  stack.add(solidLayer(QRect(0, 0, 100, 60), qRgba(0, 0, 0, 0)));
+  stack.add(solidLayer(QRect(0, 0, 50, 60), qRgb(200, 30, 40)));
+  auto view = shownView(stack, QSize(300, 200), 100, ResampleFilter::rfNone);
+  view->setBackgroundOuter(QColor(0x20, 0x22, 0x24));
+  const QImage shown = viewportPixels(*view);
+  const QPoint corner(100, 70);  // the picture, centred
+  EXPECT_EQ(view->imageToView(QPointF(0, 0)), QPointF(corner));
+  EXPECT_EQ(pixelAt(shown, corner + QPoint(10, 10)), qRgb(200, 30, 40));
+  // Right half transparent: 8-pixel cells of two greys, counted from the picture's corner.
+  const QPoint cell = corner + QPoint(56, 0);
+  const QRgb a = pixelAt(shown, cell + QPoint(0, 0)), b = pixelAt(shown, cell + QPoint(8, 0));
+  EXPECT_EQ(a, ViewRenderer::kChessboardDark);
+  EXPECT_EQ(b, ViewRenderer::kChessboardLight);
+  EXPECT_EQ(pixelAt(shown, cell + QPoint(7, 7)), a);
+  EXPECT_EQ(pixelAt(shown, cell + QPoint(8, 8)), a);
+  EXPECT_EQ(qRed(a), qGreen(a));
+  for (QPoint outside : {QPoint(0, 0), QPoint(99, 100), QPoint(200, 100), QPoint(150, 130), QPoint(299, 199)})
+    EXPECT_EQ(pixelAt(shown, outside), qRgb(0x20, 0x22, 0x24)) << outside.x() << "," << outside.y();
+  view->setChessboard(false);
+  EXPECT_EQ(pixelAt(viewportPixels(*view), cell), qRgb(0x20, 0x22, 0x24));
+}
+
+TEST(ViewDrawing, ZoomedPicturesAreTheResamplerResult) {
+  // A translucent layer over the pattern, so that the chessboard must not show through.
+  LayerStack stack = patternStack(QSize(640, 480), 1);
+  stack.add(solidLayer(QRect(100, 50, 300, 200), qRgba(250, 240, 10, 128)));
+  const QImage composed = composeLayers(stack);
+  struct Case {
+    double zoom;
+    ResampleFilter filter;
+    int maxDiff;
+    double meanDiff;
+  } cases[] = {
+      {75, ResampleFilter::rfLanczos3, 0, 0},  // from the full picture: exactly the resampler's pixels
+      {250, ResampleFilter::rfNone, 0, 0},
+      {160, ResampleFilter::rfWICFant, 0, 0},
+      {30, ResampleFilter::rfLinear, 40, 1.5},  // from reduced layers: close to reducing the whole
+      {20, ResampleFilter::rfWICCubicHQ, 40, 1.5},
+      {12.5, ResampleFilter::rfWICCubicHQ, 72, 1.5},  // a power of two: the level's box average itself
+      {30, ResampleFilter::rfWICFant, 40, 1.5},
+  };
+  for (const Case& c : cases) {
+    auto view = shownView(stack, QSize(300, 200), c.zoom, c.filter);
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum() / 3);
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
+    const QImage shown = viewportPixels(*view);
+    const QPoint origin = view->imageToView(QPointF(0, 0)).toPoint();
+    const int w = int(std::lround(640 * c.zoom / 100)), h = int(std::lround(480 * c.zoom / 100));
+    const QRect drawn = QRect(origin, QSize(w, h)).intersected(QRect(0, 0, 300, 200));
+    const QImage expected = resampleWithFilter(composed, w, h, c.filter, drawn.translated(-origin));
+    const QImage got = shown.copy(drawn);
+    EXPECT_LE(maxDifference(got, expected), c.maxDiff) << c.zoom;
+    EXPECT_LE(meanDifference(got, expected), c.meanDiff) << c.zoom;
+  }
+}
+
+TEST(ViewDrawing, DelayedFilteringDrawsQuicklyThenWithTheChosenFilterAtRest) {
+  LayerStack stack = patternStack(QSize(640, 480), 2);
+  auto reference = shownView(stack, QSize(300, 200), 37, ResampleFilter::rfLanczos3);
+  auto view = shownView(stack, QSize(300, 200), 100, ResampleFilter::rfLanczos3, true);
+  view->setZoom(37);
+  const QImage final = viewportPixels(*reference);
+  EXPECT_GT(maxDifference(viewportPixels(*view), final), 0);  // still moving: the quick filter
+  QTest::qWait(ImageView::kRestMilliseconds + 150);
+  EXPECT_EQ(maxDifference(viewportPixels(*view), final), 0);
+}
+
+TEST(ViewDrawing, ScrollingShowsWhatAFreshViewShows) {
+  LayerStack stack = patternStack(QSize(900, 700), 3);
+  stack.add(solidLayer(QRect(300, 200, 200, 200), qRgba(0, 90, 250, 90)));
+  for (double zoom : {100.0, 150.0, 40.0}) {
+    auto view = shownView(stack, QSize(320, 240), zoom, ResampleFilter::rfTriangle);
+    settle();
+    for (QPoint step : {QPoint(100, 0), QPoint(0, 37), QPoint(-53, -11), QPoint(400, 300)}) {
+      view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value() + step.x());
+      view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + step.y());
+      settle();
+      auto fresh = shownView(stack, QSize(320, 240), zoom, ResampleFilter::rfTriangle);
+      fresh->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value());
+      fresh->verticalScrollBar()->setValue(view->verticalScrollBar()->value());
+      EXPECT_EQ(maxDifference(screenPixels(*view->viewport()), viewportPixels(*fresh)), 0)
+          << zoom << " after " << step.x() << "," << step.y();
+    }
+  }
+}
+
+TEST(ViewDrawing, ChangedPixelsShowAtOnceAtEveryZoom) {
+  struct Case {
+    double zoom;
+    int layer;   // told to the view, or -1
+    bool whole;  // the whole layer changed rather than a square
+  } cases[] = {{100, -1, false}, {300, -1, false}, {45, -1, false}, {20, -1, false},
+               {45, 1, false},   {20, 1, false},   {20, 1, true}};
+  for (const auto [zoom, layer, whole] : cases) {
+    LayerStack stack = patternStack(QSize(800, 600), 4);
+    stack.add(patternLayer(QRect(0, 0, 800, 600), 5));
+    stack.at(1).fOpacity = 0.5;
+    auto view = shownView(stack, QSize(300, 200), zoom, ResampleFilter::rfBicubic);
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum() / 2);
+    settle();
+    // A white square painted into the top layer, in the middle of what is shown.
+    const QRect visible = view->visibleImageRect();
+    const QRect square = whole ? QRect(0, 0, 800, 600) : QRect(visible.center() - QPoint(10, 10), QSize(20, 20));
+    auto& top = static_cast<ImageLayer&>(stack.at(1));
+    for (int y = square.top(); y <= square.bottom(); ++y)
+      std::fill_n(top.bitmap.mutableScanline(y) + square.left() * 3, square.width() * 3, uint8_t(255));
+    view->updateRegion(square, layer);
+    settle();
+    auto fresh = shownView(stack, QSize(300, 200), zoom, ResampleFilter::rfBicubic);
+    fresh->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value());
+    const QImage expected = viewportPixels(*fresh);
+    EXPECT_EQ(maxDifference(screenPixels(*view->viewport()), expected), 0) << zoom << " layer " << layer;
+  }
+}
+
+TEST(ViewDrawing, ReducedLevelsAreMadeAgainWhenALayerChanges) {
+  LayerStack stack = patternStack(QSize(800, 600), 6);
+  stack.add(solidLayer(QRect(100, 100, 400, 300), qRgb(10, 200, 10)));
+  auto view = shownView(stack, QSize(300, 200), 25, ResampleFilter::rfLinear);
+  const QImage before = viewportPixels(*view);
+  auto& layer = static_cast<ImageLayer&>(stack.at(1));
+  auto expectAsFresh = [&](const char* what) {
+    auto fresh = shownView(stack, QSize(300, 200), 25, ResampleFilter::rfLinear);
+    const QImage now = viewportPixels(*view);
+    EXPECT_GT(maxDifference(now, before), 0) << what;
+    EXPECT_EQ(maxDifference(now, viewportPixels(*fresh)), 0) << what;
+  };
+  // Written in place: the view is told.
+  layer.bitmap.fill(0x80);
+  view->updateLayer(1);
+  expectAsFresh("updateLayer");
+  // Given new pixels: the view sees the plane change by itself.
+  const QImage second = viewportPixels(*view);
+  layer.bitmap = solidLayer(QRect(0, 0, 400, 300), qRgb(250, 0, 250))->bitmap;
+  EXPECT_GT(maxDifference(viewportPixels(*view), second), 0);
+  expectAsFresh("new plane");
+  // A new structure.
+  stack.remove(1);
+  view->updateImage();
+  auto fresh = shownView(stack, QSize(300, 200), 25, ResampleFilter::rfLinear);
+  EXPECT_EQ(maxDifference(viewportPixels(*view), viewportPixels(*fresh)), 0);
+}
+
+TEST(ViewDrawing, AnEmbeddedProfileIsDrawnInDisplayColours) {
+  LayerStack stack;
+  stack.add(solidLayer(QRect(0, 0, 40, 40), qRgb(60, 170, 90)));
+  auto view = shownView(stack, QSize(100, 100), 100, ResampleFilter::rfNone);
+  const QPoint inside(50, 50);
+  EXPECT_EQ(pixelAt(viewportPixels(*view), inside), qRgb(60, 170, 90));
+  view->setColorProfile(QColorSpace(QColorSpace::SRgb).iccProfile());
+  EXPECT_EQ(pixelAt(viewportPixels(*view), inside), qRgb(60, 170, 90));
+  const QByteArray adobe = QColorSpace(QColorSpace::AdobeRgb).iccProfile();
+  view->setColorProfile(adobe);
+  const Bitmap expected = toDisplayRgb(static_cast<ImageLayer&>(stack.at(0)).bitmap, adobe);
+  const uint8_t* p = expected.scanline(0);
+  const QRgb shown = pixelAt(viewportPixels(*view), inside);
+  EXPECT_NE(shown, qRgb(60, 170, 90));
+  EXPECT_EQ(shown, qRgb(p[2], p[1], p[0]));
+  // Zoomed out, through the reduced levels, the colours are converted as well.
+  view->setZoom(50);
+  EXPECT_EQ(pixelAt(viewportPixels(*view), inside), qRgb(p[2], p[1], p[0]));
+}
+
+TEST(ViewDrawing, NoLayersShowsTheOuterColourOnly) {
+  ImageView view;
+  view.resize(120, 80);
+  view.setBackgroundOuter(Qt::darkCyan);
+  view.setZoom(300);
+  view.fit();
+  const QImage shown = viewportPixels(view);
+  EXPECT_EQ(shown.pixel(3, 3), QColor(Qt::darkCyan).rgb());
+  EXPECT_EQ(view.visibleImageRect(), QRect());
+}
+
+}  // namespace
+}  // namespace lumo
