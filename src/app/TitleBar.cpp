@@ -256,7 +256,7 @@ void TitleBar::updateMaximizeButton() {
   auto* button = static_cast<WindowButton*>(maximize_);
   const bool maximized = window_->isMaximized();
   button->setGlyph(maximized ? WindowButton::Glyph::Restore : WindowButton::Glyph::Maximize);
-  button->setToolTip(TranslateText(maximized ? QStringLiteral("Restore Down") : QStringLiteral("Maximize")));
+  button->setToolTip(maximized ? TranslateText(QStringLiteral("Restore Down")) : TranslateText(QStringLiteral("Maximize")));
 }
 
 }  // namespace lumo

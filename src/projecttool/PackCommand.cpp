@@ -6,7 +6,7 @@
 #include <QFileInfo>
 
 #include "document/ProjectFile.h"
-#include "engine/io/ImageFile.h"
+#include "document/DocumentFile.h"
 #include "projecttool/Commands.h"
 
 namespace lumo {
@@ -36,17 +36,13 @@ int runPackCommand(int argc, char** argv) {
   std::set<QString> taken;
   for (int i = 1; i < argc; ++i) {
     const QString path = QString::fromLocal8Bit(argv[i]);
-    Version v;
-    auto layer = std::make_unique<ImageLayer>();
     QString error;
-    if (!loadImageFile(path, layer->bitmap, v.IO, &error)) {
+    std::optional<Version> loaded = versionFromImageFile(path, IOParams{}, &error);
+    if (!loaded) {
       std::fprintf(stderr, "error: %s: %s\n", qPrintable(path), qPrintable(error));
       return 1;
     }
-    layer->Width = layer->bitmap.width();
-    layer->Height = layer->bitmap.height();
-    layer->fLocked = true;  // a background, as every new document's is
-    v.Layers.add(std::move(layer));
+    Version& v = *loaded;
     v.VersionName = versionNameFor(path, taken);
     v.IO.IEN_Compression = -1;
     versions.push_back(std::move(v));

@@ -45,6 +45,12 @@ QString LanguageTable::translate(const QString& english, int language) const {
   return translated.isEmpty() ? english : translated;
 }
 
+bool LanguageTable::hasTranslation(const QString& english, int language) const {
+  if (language < 0 || language >= languageCount()) return false;
+  const auto found = firstEntryOfKey_.constFind(english);
+  return found != firstEntryOfKey_.constEnd() && !columns_[size_t(language)].at(found.value()).isEmpty();
+}
+
 QString defaultLanguageCode(QLocale::Language language) {
   switch (language) {
     case QLocale::Arabic: return "ar";
@@ -88,6 +94,20 @@ void LoadTranslationTable(const QString& folder, const QString& storedCode) {
 QString TranslateText(const QString& english) {
   const Translation& t = translation();
   return t.TranslationTable.translate(english, t.CurrentLanguageIndex);
+}
+
+QString formatText(const QString& pattern, const QStringList& args) {
+  QString out;
+  qsizetype from = 0;
+  for (const QString& arg : args) {
+    const qsizetype at = pattern.indexOf(QLatin1String("%s"), from);
+    if (at < 0) break;
+    out += QStringView(pattern).mid(from, at - from);
+    out += arg;
+    from = at + 2;
+  }
+  out += QStringView(pattern).mid(from);
+  return out;
 }
 
 }  // namespace lumo

@@ -30,6 +30,8 @@ class LanguageTable {
   // `english` in `language`: the entry beside the first key equal to it (exactly), or
   // `english` itself when there is none or the translation is empty.
   QString translate(const QString& english, int language) const;
+  // Whether `english` is a key whose entry in `language` is not empty.
+  bool hasTranslation(const QString& english, int language) const;
 
  private:
   std::vector<QStringList> columns_;
@@ -54,5 +56,9 @@ Translation& translation();
 void LoadTranslationTable(const QString& folder, const QString& storedCode);
 
 QString TranslateText(const QString& english);
+
+// `pattern` with each "%s" replaced by the next of `args`, in order (a translated format
+// string keeps the placeholders of its English key).
+QString formatText(const QString& pattern, const QStringList& args);
 
 }  // namespace lumo

@@ -76,6 +76,30 @@ TEST(Translation, LoadsFromTheFolderAndKeepsAnUnknownCode) {
   EXPECT_EQ(TranslateText("Open"), "Open");
 }
 
+TEST(Translation, FormatTextFillsThePlaceholdersInOrder) {
+  struct Case {
+    const char* pattern;
+    QStringList args;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"Size: %s x %s", {"4000", "3000"}, "Size: 4000 x 3000"},
+      {"Größe: %s × %s", {"1", "2"}, "Größe: 1 × 2"},
+      {"Rewrite %s", {"50%s.jpg"}, "Rewrite 50%s.jpg"},  // an argument is never filled again
+      {"no placeholder", {"x"}, "no placeholder"},
+      {"%s and %s", {"one"}, "one and %s"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(formatText(c.pattern, c.args), c.expected) << c.pattern;
+}
+
+TEST(Translation, HasTranslationTellsListedAndFilledEntries) {
+  const LanguageTable t = LanguageTable::parse(kThree);
+  EXPECT_TRUE(t.hasTranslation("Open", 2));
+  EXPECT_FALSE(t.hasTranslation("Open ", 2));
+  EXPECT_FALSE(t.hasTranslation("Open", 7));
+  EXPECT_FALSE(t.hasTranslation("Close", 1));  // listed, left empty
+}
+
 TEST(Translation, DefaultCodesFollowTheInterfaceLanguage) {
   EXPECT_EQ(defaultLanguageCode(QLocale::German), "de");
   EXPECT_EQ(defaultLanguageCode(QLocale::Japanese), "jp");

@@ -1,28 +1,13 @@
 #pragma once
-// Text needs the GUI application's fonts; the test runner sets the offscreen platform.
-// Including this header in one source file of a test binary gives it an application.
-#include <gtest/gtest.h>
-
-#include <memory>
-
+// Including this header in one source file of a test binary gives it a GUI application
+// (fonts for text drawing, no widgets).
 #include <QGuiApplication>
+
+#include "support/ApplicationEnvironment.h"
 
 namespace lumo {
 
-class GuiEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "lumo_tests";
-    static char* argv[] = {name, nullptr};
-    app_ = std::make_unique<QGuiApplication>(argc, argv);
-  }
-  void TearDown() override { app_.reset(); }
-
- private:
-  std::unique_ptr<QGuiApplication> app_;
-};
-
-inline const auto* const kGuiEnvironment = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
+inline const auto* const kGuiEnvironment =
+    ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment<QGuiApplication>);
 
 }  // namespace lumo

@@ -150,6 +150,7 @@ void ImageView::setZoom(double percent) { zoomAt(percent, QPoint(viewport()->wid
 void ImageView::zoomAt(double percent, const QPoint& viewPos) {
   if (!std::isfinite(percent)) return;
   percent = std::clamp(percent, kMinZoom, kMaxZoom);
+  if (!applyingShrink_) autoZoomed_ = false;
   const QPointF kept = viewToImage(viewPos);
   const bool changed = percent != zoom_;
   zoom_ = percent;
@@ -183,10 +184,13 @@ void ImageView::applyAutoShrink() {
   shrinkPending_ = testAttribute(Qt::WA_PendingResizeEvent);
   if (shrinkPending_) return;
   const QSize picture = pictureSize(), area = viewport()->size();
+  applyingShrink_ = true;
   if (picture.width() > area.width() || picture.height() > area.height())
     fit();
   else
     setZoom(100);
+  applyingShrink_ = false;
+  autoZoomed_ = true;
 }
 
 void ImageView::prepareLevels() {
@@ -279,7 +283,7 @@ void ImageView::paintEvent(QPaintEvent* event) {
 void ImageView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
   layoutRulers();
-  if (shrinkPending_) {
+  if (shrinkPending_ || autoZoomed_) {
     applyAutoShrink();
   } else {
     updateScrollBars();
@@ -324,6 +328,7 @@ void ImageView::mouseMoveEvent(QMouseEvent* event) {
   // Dragging scrolls: the picture follows the mouse.
   const QPoint now = event->position().toPoint(), step = now - dragFrom_;
   dragFrom_ = now;
+  autoZoomed_ = false;
   horizontalScrollBar()->setValue(horizontalScrollBar()->value() - step.x());
   verticalScrollBar()->setValue(verticalScrollBar()->value() - step.y());
 }

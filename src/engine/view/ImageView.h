@@ -99,6 +99,10 @@ class ImageView : public QAbstractScrollArea {
   double zoom_ = 100;
   bool autoShrink_ = false;
   bool shrinkPending_ = false;  // set before the view first had its size
+  // The zoom is the automatic one of a newly shown picture: it follows the view's size
+  // (the window still being laid out) until the user zooms.
+  bool autoZoomed_ = false;
+  bool applyingShrink_ = false;
   ResampleFilter filter_ = kDefaultResampleFilter;
   bool delayed_ = false;
   bool moving_ = false;

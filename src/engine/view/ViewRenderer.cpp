@@ -55,8 +55,12 @@ bool isOpaque(const QImage& premultiplied) {
 void ViewRenderer::setColorProfile(const QByteArray& icc) {
   icc_ = icc;
   // A profile Qt cannot read (CMYK, grey) is left to the colour engine, which knows them.
+  if (icc.isEmpty()) {
+    convert_ = false;
+    return;
+  }
   const QColorSpace space = QColorSpace::fromIccProfile(icc);
-  convert_ = !icc.isEmpty() && !(space.isValid() && space == QColorSpace(QColorSpace::SRgb));
+  convert_ = !(space.isValid() && space == QColorSpace(QColorSpace::SRgb));
 }
 
 QSize ViewRenderer::pictureSize(const LayerStack& stack) {

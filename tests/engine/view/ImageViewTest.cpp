@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 #include <QWheelEvent>
 
-#include "AppEnvironment.h"
+#include "support/WidgetEnvironment.h"
 #include "ViewTestPictures.h"
 #include "engine/view/ImageView.h"
 #include "engine/view/RulerBand.h"
@@ -82,6 +82,25 @@ TEST_F(ImageViewTest, AutoShrinkFitsOnlyPicturesLargerThanTheView) {
     v.show();
     EXPECT_NEAR(v.zoom(), zoom, 1e-9) << picture.width();
   }
+}
+
+TEST_F(ImageViewTest, AnAutomaticFitFollowsTheViewUntilTheUserZooms) {
+  stack = patternStack(QSize(900, 400));
+  ImageView v;
+  v.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  v.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  v.setAutoShrink(true);
+  v.resize(90, 40);  // a window still being laid out
+  v.setLayers(&stack);
+  v.show();
+  EXPECT_NEAR(v.zoom(), 10, 1e-9);
+  v.resize(600, 400);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_NEAR(v.zoom(), 200.0 / 3, 1e-9);
+  v.setZoom(50);
+  v.resize(300, 200);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_DOUBLE_EQ(v.zoom(), 50);
 }
 
 TEST_F(ImageViewTest, SetZoomKeepsTheCentreAndZoomAtKeepsThePointUnderTheMouse) {

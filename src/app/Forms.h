@@ -1,0 +1,19 @@
+#pragma once
+// The forms of the program, each created once at start in this order; the first is the
+// main window. Later forms join the list as they are built.
+#include <memory>
+
+namespace lumo {
+
+class LumoraMainForm;
+class SettingsStore;
+class TabsList;
+
+struct Forms {
+  explicit Forms(SettingsStore& store);
+  ~Forms();
+  std::unique_ptr<LumoraMainForm> mainForm;
+  std::unique_ptr<TabsList> frmTabsList;
+};
+
+}  // namespace lumo

@@ -1,0 +1,326 @@
+// The window's own commands (close, exit, zoom, zoom filter, rulers, full screen,
+// always on top), the command states and status texts, keys, drops and settings.
+#include <QApplication>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+
+#include "app/ButtonStatus.h"
+#include "app/CloseTabSheet.h"
+#include "app/FramelessWindow.h"
+#include "app/LumoraMainForm.h"
+#include "app/MainActions.h"
+#include "app/StartScreen.h"
+#include "app/StatusBar.h"
+#include "app/TitleBar.h"
+#include "app/VersionView.h"
+#include "engine/io/ImageInfo.h"
+#include "engine/render/VectorPaint.h"
+#include "platform/SettingsStore.h"
+#include "settings/Translation.h"
+
+namespace lumo {
+
+namespace {
+constexpr int kDesignedClientWidth = 1333, kDesignedClientHeight = 694;
+}
+
+void LumoraMainForm::bindCommands() {
+  actions_ = new MainActions(this);
+  actions_->buildMenuBar(TitleBarPanel1->menuBar());
+  MainActions& a = *actions_;
+  a.setHandler("ActionClose", [this] {
+    if (CloseTabSheet* tab = tabAt(pgcEditor->currentIndex())) tab->Close();
+  });
+  a.setHandler("ActionExit", [this] { close(); });
+  // The zoom commands carry their percent as their tag ("Zoom to Fit" 0).
+  for (QAction* act : a.all())
+    if (act->objectName().startsWith("ActionView_"))
+      a.setHandler(act->objectName(), [this, act] { zoomCommand(act->property("tag").toInt()); });
+  for (int filter = 0; filter < kResampleFilterCount; ++filter)
+    a.setHandler(a.zoomFilterAction(filter)->objectName(), [this, filter] { zoomFilterCommand(filter); });
+  a.setHandler("ActionRulers", [this] { rulersCommand(); });
+  a.setHandler("ActionFullScreen", [this] { SetFullScreen(!fullScreen_); });
+  a.setHandler("ActionAlwaysOnTop", [this] { alwaysOnTopCommand(); });
+  a.setHandler("ActionHelpUsTranslate", [this] { AddLanguageClick(); });
+
+  // The start screen's buttons are the open and new commands, enabled as they are.
+  for (auto [button, name] : {std::pair{panStartScreen->btnStartOpen, "ActionOpen"},
+                              std::pair{panStartScreen->btnStartCreate, "ActionNew"}}) {
+    QAction* command = a.action(name);
+    button->setEnabled(command->isEnabled());
+    connect(command, &QAction::changed, button, [button, command] { button->setEnabled(command->isEnabled()); });
+    connect(button, &QPushButton::clicked, command, &QAction::trigger);
+  }
+}
+
+void LumoraMainForm::bindView(VersionView* view) {
+  view->setChessboard(true);
+  view->setBackgroundOuter(vector::toQColor(fullScreen_ ? settings.fBackgroundColor_FullScreen : settings.fBackgroundColor_Normal));
+  view->setZoomFilter(ResampleFilter(settings.fZoomFilter), true);
+  view->setWheelZoomInverted(true);
+  view->setAutoShrink(true);
+  view->setScrollBarsAlwaysVisible(!fullScreen_);
+  view->setRulerFont(font());
+  view->setRulers(settings.fCurrentShowRulers);
+  connect(view, &ImageView::viewChanged, this, [this] { UpdateButtonStatus(); });
+  connect(view, &ImageView::zoomChanged, this, [this] { UpdateStatusCaption(true); });
+  connect(view, &ImageView::progress, this, [this](int percent) {
+    if (!SkipProgressBarChanging) pnlStatus->setProgress(percent);
+  });
+  connect(view, &ImageView::finishWork, this, [this] {
+    if (!SkipProgressBarChanging) pnlStatus->setProgress(0);
+  });
+}
+
+void LumoraMainForm::publishColourMode(VersionView* view) {
+  const LayerStack& layers = view->version().Layers;
+  if (const ImageLayer* background = layers.background()) CurrentColorMode() = background->bitmap.format();
+}
+
+// ---- Command states and status texts ----
+
+void LumoraMainForm::UpdateButtonStatus() {
+  CommandState state;
+  VersionView* view = ActiveImageEnView();
+  state.tabCount = tabCount();
+  if (view) {
+    state.hasView = true;
+    const LayerStack& layers = view->version().Layers;
+    state.currentLayerIndex = layers.currentIndex();
+    if (const Layer* current = layers.current()) {
+      state.currentIsMask = current->fIsMask;
+      const auto* polyline = layerAs<PolylineLayer>(current);
+      state.currentIsPath = polyline && polyline->fIsPath;
+      state.currentIsShapeOrPolyline = polyline || current->kind() == LayerKind::ielkShape;
+    }
+    if (const ImageLayer* background = layers.background()) state.layer0Format = background->bitmap.format();
+    const QWidget* focus = QApplication::focusWidget();
+    state.viewOrLayersFocused = focus && (focus == view || view->isAncestorOf(focus));
+    const QMimeData* clip = QApplication::clipboard()->mimeData();
+    state.clipboardPastable = clip && clip->hasImage();
+    CloseTabSheet* tab = tabAt(pgcEditor->currentIndex());
+    int index = 0;
+    for (QObject* child : tab->children())
+      if (auto* v = qobject_cast<VersionView*>(child)) {
+        if (v == view) state.selectedVersionIndex = index;
+        ++index;
+      }
+    state.versionCount = index;
+  }
+  lumo::UpdateButtonStatus(this, *actions_, state, TranslateText);
+  updateWindowColour();
+}
+
+void LumoraMainForm::UpdateStatusCaption(bool UpdateOnlyZoom) {
+  VersionView* view = ActiveImageEnView();
+  if (view) {
+    if (!UpdateOnlyZoom) {
+      const IOParams& io = view->version().IO;
+      QString depth = " - ";
+      if (io.BitsPerSample > 0 && io.SamplesPerPixel > 0)
+        depth = colorDepthText(io.BitsPerSample * io.SamplesPerPixel).text(TranslateText);
+      pnlStatus->showValues(depth, QString::number(io.Width), QString::number(io.Height));
+    }
+    pnlStatus->showZoom(view->zoom());
+    strCaptionAdd = pgcEditor->tabText(pgcEditor->currentIndex()) + " - ";
+    setWindowTitle(QFileInfo(view->TheFileName()).completeBaseName() + " - " + "Lumora");
+  } else {
+    pnlStatus->showValues("0", "0", "0");
+    strCaptionAdd.clear();
+    setWindowTitle("Lumora");
+  }
+  QApplication::setApplicationDisplayName(windowTitle());
+  TitleBarPanel1->setTitle(titleText());
+}
+
+// ---- Zoom, zoom filter and rulers ----
+
+void LumoraMainForm::zoomCommand(int tag) {
+  VersionView* view = ActiveImageEnView();
+  if (!view) return;
+  if (tag < 2)
+    view->fit();
+  else
+    view->setZoom(tag);
+  UpdateStatusCaption(true);
+}
+
+void LumoraMainForm::zoomFilterCommand(int filter) {
+  actions_->zoomFilterAction(filter)->setChecked(true);
+  settings.fZoomFilter = filter;
+  if (VersionView* view = ActiveImageEnView()) view->setZoomFilter(ResampleFilter(filter), true);
+}
+
+void LumoraMainForm::rulersCommand() {
+  settings.fCurrentShowRulers = actions_->action("ActionRulers")->isChecked();
+  if (VersionView* view = ActiveImageEnView()) view->setRulers(settings.fCurrentShowRulers);
+}
+
+// ---- Window modes ----
+
+void LumoraMainForm::alwaysOnTopCommand() {
+  settings.fStayOnTop = !settings.fStayOnTop;
+  actions_->action("ActionAlwaysOnTop")->setChecked(settings.fStayOnTop);
+  applyStayOnTop();
+  SaveSettingsInRegistry();
+}
+
+void LumoraMainForm::applyStayOnTop() {
+  if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == settings.fStayOnTop) return;
+  const bool shown = isVisible();
+  setWindowFlag(Qt::WindowStaysOnTopHint, settings.fStayOnTop);
+  if (shown) show();  // changing the flags hides the window
+}
+
+void LumoraMainForm::SetFullScreen(bool enable) {
+  VersionView* view = ActiveImageEnView();
+  if (!view || enable == fullScreen_) return;
+  QWidget* panels[] = {PanelLeft, PanelRight, PanelTop, pnlStatus, Panel6, Panel5};
+  if (enable) {
+    pgcEditor->tabBar()->hide();
+    for (QWidget* panel : panels) panel->hide();
+    view->setScrollBarsAlwaysVisible(false);
+    TitleBarPanel1->hide();
+    frame_->setEnabled(false);
+    prevws = windowState();
+    prevrect = geometry();
+    fullScreen_ = true;
+    const QScreen* screen = windowHandle() ? windowHandle()->screen() : QApplication::primaryScreen();
+    setWindowState(Qt::WindowNoState);
+    setGeometry(screen->geometry());
+    view->setBackgroundOuter(vector::toQColor(settings.fBackgroundColor_FullScreen));
+  } else {
+    fullScreen_ = false;
+    pgcEditor->tabBar()->show();
+    frame_->setEnabled(true);
+    TitleBarPanel1->show();
+    for (QWidget* panel : panels) panel->show();
+    view->setScrollBarsAlwaysVisible(true);
+    view->setBackgroundOuter(vector::toQColor(settings.fBackgroundColor_Normal));
+    if (prevws & Qt::WindowMaximized)
+      setWindowState(Qt::WindowMaximized);
+    else
+      setGeometry(prevrect);
+    FormResize();
+  }
+  view->fit();
+  UpdateStatusCaption(true);
+}
+
+// ---- Keys and drops ----
+
+bool LumoraMainForm::eventFilter(QObject* watched, QEvent* event) {
+  // Hints of the window stay up for seven seconds unless a control asks otherwise.
+  if (event->type() == QEvent::ToolTip && watched->isWidgetType()) {
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget->toolTipDuration() < 0) widget->setToolTipDuration(7000);
+  }
+  const bool press = event->type() == QEvent::KeyPress, release = event->type() == QEvent::KeyRelease;
+  if (press || release) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    VersionView* view = ActiveImageEnView();
+    if (release && key->key() == Qt::Key_Escape && fullScreen_ && watched == QApplication::focusWidget()) {
+      SetFullScreen(false);
+    } else if (press && view && watched == view && view->hasFocus()) {
+      switch (key->key()) {
+        case Qt::Key_Left: moveSelectedLayers(-1, 0); return true;
+        case Qt::Key_Up: moveSelectedLayers(0, -1); return true;
+        case Qt::Key_Right: moveSelectedLayers(1, 0); return true;
+        case Qt::Key_Down: moveSelectedLayers(0, 1); return true;
+        default: break;
+      }
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void LumoraMainForm::moveSelectedLayers(int dx, int dy) {
+  VersionView* view = ActiveImageEnView();
+  LayerStack& layers = view->version().Layers;
+  for (int index : layers.selectedIndices()) {
+    Layer& layer = layers.at(index);
+    if (index == 0 || layer.fLocked) continue;
+    layer.PosX += dx;
+    layer.PosY += dy;
+  }
+  view->updateImage();
+}
+
+void LumoraMainForm::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void LumoraMainForm::dropEvent(QDropEvent* event) {
+  QStringList files;
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile()) files << url.toLocalFile();
+  event->acceptProposedAction();
+  // Opened once the drop has finished, so the source is not kept waiting.
+  if (!files.isEmpty()) QTimer::singleShot(0, this, [this, files] { openDroppedFiles(files); });
+}
+
+// ---- Recent files ----
+
+void LumoraMainForm::rebuildRecentMenu() {
+  QMenu* menu = actions_->recentMenu();
+  menu->clear();
+  for (const QString& path : recent_.paths()) {
+    QAction* item = menu->addAction(path);
+    connect(item, &QAction::triggered, this, [this, path] { CreateEditorTab(path, false); });
+  }
+  menu->menuAction()->setEnabled(!recent_.paths().isEmpty());
+}
+
+// ---- Settings ----
+
+void LumoraMainForm::LoadSettingsFromRegistry() {
+  LoadSettingsFromStore(store_, settings);
+  actions_->action("ActionAlwaysOnTop")->setChecked(settings.fStayOnTop);
+  actions_->action("ActionRulers")->setChecked(settings.fCurrentShowRulers);
+  actions_->zoomFilterAction(settings.fZoomFilter)->setChecked(true);
+  applyWindowGeometry();
+  rebuildRecentMenu();
+}
+
+void LumoraMainForm::applyWindowGeometry() {
+  const MainSettings& s = settings;
+  if (s.window_x && s.window_y && s.window_w && s.window_h) {
+    setGeometry(*s.window_x, *s.window_y, std::max(*s.window_w, 200), std::max(*s.window_h, 150));
+  } else {
+    // The designed size, centred on the screen.
+    resize(kDesignedClientWidth, kDesignedClientHeight + TitleBarPanel1->height());
+    if (const QScreen* screen = QApplication::primaryScreen()) {
+      const QRect area = screen->availableGeometry();
+      move(area.center() - rect().center());
+    }
+  }
+  if (s.window_m) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void LumoraMainForm::SaveSettingsInRegistry() {
+  const QRect bounds = fullScreen_ ? prevrect : (isMaximized() ? normalGeometry() : geometry());
+  settings.window_x = bounds.x();
+  settings.window_y = bounds.y();
+  settings.window_w = bounds.width();
+  settings.window_h = bounds.height();
+  settings.window_m = fullScreen_ ? bool(prevws & Qt::WindowMaximized) : isMaximized();
+  settings.CurrentLanguage = translation().CurrentLanguage;
+  SaveSettingsToStore(store_, settings);
+  store_.flush();
+}
+
+}  // namespace lumo

@@ -1,0 +1,90 @@
+#include "app/Prompter.h"
+
+#include <memory>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "settings/Translation.h"
+
+namespace lumo {
+namespace {
+
+Prompter*& replacement() {
+  static Prompter* value = nullptr;
+  return value;
+}
+
+struct ButtonText {
+  MessageButton button;
+  QMessageBox::ButtonRole role;
+  const char* key;
+};
+constexpr ButtonText kButtons[] = {
+    {mbYes, QMessageBox::YesRole, "Yes"},
+    {mbNo, QMessageBox::NoRole, "No"},
+    {mbOK, QMessageBox::AcceptRole, "OK"},
+    {mbCancel, QMessageBox::RejectRole, "Cancel"},
+};
+
+QString captionOf(MessageKind kind) {
+  switch (kind) {
+    case MessageKind::Warning: return TranslateText("Warning");
+    case MessageKind::Error: return TranslateText("Error");
+    case MessageKind::Information: return TranslateText("Information");
+    case MessageKind::Confirmation: break;
+  }
+  return TranslateText("Confirm");
+}
+
+QMessageBox::Icon iconOf(MessageKind kind) {
+  switch (kind) {
+    case MessageKind::Warning: return QMessageBox::Warning;
+    case MessageKind::Error: return QMessageBox::Critical;
+    case MessageKind::Information: return QMessageBox::Information;
+    case MessageKind::Confirmation: break;
+  }
+  return QMessageBox::Question;
+}
+
+}  // namespace
+
+QMessageBox* makeTranslatedMessageBox(const QString& text, MessageKind kind, int buttons, QWidget* parent) {
+  auto* box = new QMessageBox(iconOf(kind), captionOf(kind), text, QMessageBox::NoButton, parent);
+  for (const ButtonText& b : kButtons) {
+    if (!(buttons & b.button)) continue;
+    QPushButton* button = box->addButton(TranslateText(b.key), b.role);
+    button->setProperty("lumoButton", int(b.button));
+  }
+  return box;
+}
+
+int Prompter::message(const QString& text, MessageKind kind, int buttons, int /*helpContext*/) {
+  // The desktop has no help contexts: the parameter is kept for the callers' sake.
+  std::unique_ptr<QMessageBox> box(makeTranslatedMessageBox(text, kind, buttons, QApplication::activeWindow()));
+  box->exec();
+  if (const auto* clicked = box->clickedButton()) return clicked->property("lumoButton").toInt();
+  return buttons == mbOK ? mbOK : mbCancel;
+}
+
+void Prompter::plainMessage(const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
+                  QApplication::activeWindow());
+  box.exec();
+}
+
+Prompter& prompter() {
+  static Prompter own;
+  return replacement() ? *replacement() : own;
+}
+
+void setPrompter(Prompter* p) { replacement() = p; }
+
+int ShowTranslatedMessage(const QString& text, MessageKind kind, int buttons, int helpContext) {
+  return prompter().message(text, kind, buttons, helpContext);
+}
+
+void ShowPlainMessage(const QString& text) { prompter().plainMessage(text); }
+
+}  // namespace lumo

@@ -1,0 +1,23 @@
+#pragma once
+// The folders the program keeps its files in. Tests point them at a folder of their own
+// with setUserFoldersRoot, so nothing of the user's is touched.
+#include <QString>
+
+namespace lumo {
+
+// The user's Documents folder (the documents data folder lives in it).
+QString documentsFolder();
+// The user's application-data folder (recent files, presets, batch settings live in it).
+QString applicationDataFolder();
+// The folder of the executable: the delivered files beside it.
+QString installationFolder();
+// A folder of this user alone for temporary files (mode 0700), made when missing; the
+// image library keeps its scratch files there, so the clean-up at exit never sees
+// another user's files.
+QString privateTemporaryFolder();
+
+// Redirects the four folders below `root` (documents, appdata, temp); the installation
+// folder moves only when `installation` is given. An empty root restores the real ones.
+void setUserFoldersRoot(const QString& root, const QString& installation = QString());
+
+}  // namespace lumo

@@ -1,0 +1,87 @@
+// Every English text the program passes to the translation has a German and a French
+// entry in the delivered "transl.dt".
+#include <QDirIterator>
+#include <QFile>
+#include <QTabWidget>
+
+#include "WindowFixture.h"
+#include "app/LumoraMainForm.h"
+#include "app/MainActions.h"
+#include "engine/io/ImageInfo.h"
+#include "settings/Translation.h"
+
+namespace lumo {
+namespace {
+
+// The string literals given directly to TranslateText in a source text (adjacent
+// literals joined, escapes \" and \\ read).
+QStringList literalKeys(const QString& source) {
+  QStringList keys;
+  const QString call = QStringLiteral("TranslateText(");
+  for (qsizetype at = source.indexOf(call); at >= 0; at = source.indexOf(call, at + 1)) {
+    qsizetype i = at + call.size();
+    // A literal may come wrapped as QStringLiteral("...").
+    const QString wrapper = QStringLiteral("QStringLiteral(");
+    const bool wrapped = source.mid(i, wrapper.size()) == wrapper;
+    if (wrapped) i += wrapper.size();
+    QString key;
+    bool literal = false;
+    for (;;) {
+      while (i < source.size() && source[i].isSpace()) ++i;
+      if (i >= source.size() || source[i] != '"') break;
+      literal = true;
+      for (++i; i < source.size() && source[i] != '"'; ++i) {
+        if (source[i] == '\\' && i + 1 < source.size()) ++i;
+        key += source[i];
+      }
+      ++i;
+    }
+    if (wrapped && i < source.size() && source[i] == ')') ++i;
+    if (literal && i < source.size() && source[i] == ')') keys << key;
+  }
+  return keys;
+}
+
+TEST(TranslationKeys, LiteralsAreFoundAsTheProgramPassesThem) {
+  EXPECT_EQ(literalKeys(R"(a(TranslateText("Open")); TranslateText("Save \"%s\"?"); TranslateText(key); TranslateText(QStringLiteral("Wrapped"));)"),
+            QStringList({"Open", "Save \"%s\"?", "Wrapped"}));
+  EXPECT_EQ(literalKeys("TranslateText(\"one \"\n    \"two\") + TranslateText(\"x\" + y)"), QStringList({"one two"}));
+}
+
+TEST_F(WindowTest, EveryTextTheProgramPassesHasGermanAndFrench) {
+  QFile file(QStringLiteral(LUMO_SOURCE_DIR "/data/transl.dt"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const LanguageTable table = LanguageTable::parse(file.readAll());
+  const int de = table.languageOfCode("de"), fr = table.languageOfCode("fr");
+  ASSERT_GT(de, 0);
+  ASSERT_GT(fr, 0);
+
+  QStringList keys;
+  QDirIterator sources(QStringLiteral(LUMO_SOURCE_DIR "/src"), {"*.cpp", "*.h"}, QDir::Files,
+                       QDirIterator::Subdirectories);
+  while (sources.hasNext()) {
+    QFile source(sources.next());
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    keys << literalKeys(QString::fromUtf8(source.readAll()));
+  }
+  // Texts kept in tables rather than written at the call.
+  LumoraMainForm& w = window();
+  for (QAction* a : w.actions().all())
+    if (const QString key = w.actions().englishCaption(a); !key.isEmpty()) keys << key;
+  for (const char* name : {"PageControlTools", "PageControlLayersAndVersions", "PageControlHistoryAndSamples"}) {
+    const auto* pages = w.findChild<QTabWidget*>(name);
+    for (int i = 0; i < pages->count(); ++i) keys << pages->widget(i)->property("caption").toString();
+  }
+  for (int bits = 1; bits <= 48; ++bits)
+    if (const ColorDepthText depth = colorDepthText(bits); !depth.key.isEmpty()) keys << depth.key;
+  keys << QStringList{"Warning", "Error", "Information", "Confirm", "OK", "Cancel", "Yes", "No"};
+  keys.removeDuplicates();
+
+  QStringList missing;
+  for (const QString& key : keys)
+    if (!table.hasTranslation(key, de) || !table.hasTranslation(key, fr)) missing << key;
+  EXPECT_TRUE(missing.isEmpty()) << missing.join("\n").toStdString();
+}
+
+}  // namespace
+}  // namespace lumo

@@ -1,0 +1,53 @@
+#include "WindowFixture.h"
+
+#include <QDir>
+
+#include "app/Forms.h"
+#include "app/LumoraMainForm.h"
+#include "platform/SettingsStore.h"
+#include "platform/UserFolders.h"
+#include "settings/Translation.h"
+#include "support/WidgetEnvironment.h"
+
+namespace lumo {
+
+int ScriptedPrompter::message(const QString& text, MessageKind, int, int) {
+  asked << text;
+  if (answers.empty()) return mbCancel;
+  const int answer = answers.front();
+  answers.pop_front();
+  return answer;
+}
+
+void ScriptedPrompter::plainMessage(const QString& text) { asked << text; }
+
+void WindowTest::SetUp() {
+  setUserFoldersRoot(root_.path(), QStringLiteral(LUMO_SOURCE_DIR "/data"));
+  setPrompter(&prompter_);
+  translation() = Translation{};
+  store_ = std::make_unique<SettingsStore>(root_.filePath("settings.ini"));
+}
+
+void WindowTest::TearDown() {
+  forms_.reset();
+  setPrompter(nullptr);
+  setUserFoldersRoot(QString());
+  translation() = Translation{};
+}
+
+SettingsStore& WindowTest::store() { return *store_; }
+
+LumoraMainForm& WindowTest::window() {
+  if (!forms_) forms_ = std::make_unique<Forms>(*store_);
+  return *forms_->mainForm;
+}
+
+QString WindowTest::picture(const QString& name, int width, int height, QColor colour) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(colour);
+  const QString path = root_.filePath(name);
+  EXPECT_TRUE(image.save(path, "PNG"));
+  return path;
+}
+
+}  // namespace lumo

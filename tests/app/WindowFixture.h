@@ -1,0 +1,47 @@
+#pragma once
+// A main window of its own for each test: settings in a temporary file, the data
+// folders below a temporary folder, the delivered files from the source tree, and every
+// question answered by a scripted prompter.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+
+#include <QImage>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "app/Forms.h"
+#include "app/Prompter.h"
+#include "platform/SettingsStore.h"
+
+namespace lumo {
+
+class LumoraMainForm;
+
+// Answers questions from a queue (Cancel when it runs dry) and keeps what was asked.
+class ScriptedPrompter : public Prompter {
+ public:
+  int message(const QString& text, MessageKind kind, int buttons, int helpContext) override;
+  void plainMessage(const QString& text) override;
+  std::deque<int> answers;
+  QStringList asked;
+};
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Makes the window (after the test has put values into the store, if it wants).
+  LumoraMainForm& window();
+  SettingsStore& store();
+  // A small picture file in the temporary folder; returns its path.
+  QString picture(const QString& name, int width = 40, int height = 30, QColor colour = Qt::red);
+
+  QTemporaryDir root_;
+  ScriptedPrompter prompter_;
+  std::unique_ptr<SettingsStore> store_;
+  std::unique_ptr<Forms> forms_;
+};
+
+}  // namespace lumo
