@@ -22,6 +22,7 @@ class QToolButton;
 namespace lumo {
 
 class CloseTabSheet;
+class FileCommands;
 class ClosePageControlHandler;
 class FramelessWindow;
 class MainActions;
@@ -87,6 +88,7 @@ class LumoraMainForm : public QWidget {
   MainActions& actions() const { return *actions_; }
   ProgramSeams& seams() { return seams_; }
   RecentFiles& recentFiles() { return recent_; }
+  void rebuildRecentMenu();  // the "Open Recent" submenu from the recent list
   const DataFolders& dataFolders() const { return dataFolders_; }
   QString titleText() const;
 
@@ -130,7 +132,6 @@ class LumoraMainForm : public QWidget {
   void updateWindowColour();
   void cleanUpTemporaryFiles();
   void rewriteCaption(const QString& shown, bool enabled);
-  void rebuildRecentMenu();
   void publishColourMode(VersionView* view);
 
   SettingsStore& store_;
@@ -144,6 +145,7 @@ class LumoraMainForm : public QWidget {
   QRect prevrect;
 
   MainActions* actions_ = nullptr;
+  FileCommands* fileCommands_ = nullptr;
   TitleBar* TitleBarPanel1 = nullptr;
   FramelessWindow* frame_ = nullptr;
   QWidget* Panel5 = nullptr;

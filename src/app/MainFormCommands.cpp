@@ -29,6 +29,7 @@
 #include "app/VersionView.h"
 #include "engine/io/ImageInfo.h"
 #include "engine/render/VectorPaint.h"
+#include "filecommands/FileCommands.h"
 #include "platform/SettingsStore.h"
 #include "settings/Translation.h"
 
@@ -56,6 +57,15 @@ void LumoraMainForm::bindCommands() {
   a.setHandler("ActionFullScreen", [this] { SetFullScreen(!fullScreen_); });
   a.setHandler("ActionAlwaysOnTop", [this] { alwaysOnTopCommand(); });
   a.setHandler("ActionHelpUsTranslate", [this] { AddLanguageClick(); });
+
+  fileCommands_ = new FileCommands(*this);
+  FileCommands* files = fileCommands_;
+  a.setHandler("ActionNew", [files] { files->ActionNewExecute(); });
+  a.setHandler("ActionSave", [files] { files->ActionSaveExecute(); });
+  a.setHandler("ActionSaveAs", [files] { files->ActionSaveAsExecute(); });
+  a.setHandler("ActionRewrite", [files] { files->ActionRewriteExecute(); });
+  a.setHandler("ActionExportAs", [files] { files->ActionExportAsExecute(); });
+  a.setHandler("ActionExportVersions", [files] { files->ActionExportVersionsExecute(); });
 
   // The start screen's buttons are the open and new commands, enabled as they are.
   for (auto [button, name] : {std::pair{panStartScreen->btnStartOpen, "ActionOpen"},

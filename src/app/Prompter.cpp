@@ -3,6 +3,8 @@
 #include <memory>
 
 #include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -73,6 +75,14 @@ void Prompter::plainMessage(const QString& text) {
                   QApplication::activeWindow());
   box.exec();
 }
+
+QString Prompter::saveFileName(const QString& caption, const QString& start, const QString& filter,
+                               QString* chosenFilter, bool confirmOverwrite) {
+  const QFileDialog::Options options = confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
+  return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, start, filter, chosenFilter, options);
+}
+
+int Prompter::execDialog(QDialog& dialog) { return dialog.exec(); }
 
 Prompter& prompter() {
   static Prompter own;

@@ -3,6 +3,7 @@
 // that tests answer them without a person. The program's own is the desktop's dialogs.
 #include <QString>
 
+class QDialog;
 class QMessageBox;
 class QWidget;
 
@@ -20,6 +21,15 @@ class Prompter {
   virtual int message(const QString& text, MessageKind kind, int buttons, int helpContext);
   // A plain message with one OK button, captioned with the application's title.
   virtual void plainMessage(const QString& text);
+  // The save dialog: `start` is the folder, or a folder and proposed name; `filter` is in
+  // Qt's "Name (*.ext);;..." form and `chosenFilter`, when given, selects the entry shown
+  // first and receives the one chosen. Returns the chosen path, empty when cancelled.
+  // With `confirmOverwrite` off an existing file is taken without a question.
+  virtual QString saveFileName(const QString& caption, const QString& start, const QString& filter,
+                               QString* chosenFilter, bool confirmOverwrite = true);
+  // Runs one of the program's own dialogs modally and returns its result
+  // (QDialog::Accepted or Rejected).
+  virtual int execDialog(QDialog& dialog);
 };
 
 // The prompter in use; tests replace it (and pass nullptr to restore the program's own).

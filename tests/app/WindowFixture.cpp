@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 
+#include <QDialog>
 #include <QDir>
 
 #include "app/Forms.h"
@@ -20,6 +21,23 @@ int ScriptedPrompter::message(const QString& text, MessageKind, int, int) {
 }
 
 void ScriptedPrompter::plainMessage(const QString& text) { asked << text; }
+
+QString ScriptedPrompter::saveFileName(const QString& caption, const QString& start, const QString&, QString*, bool) {
+  fileCaptions << caption;
+  fileStarts << start;
+  if (fileNames.empty()) return {};
+  const QString name = fileNames.front();
+  fileNames.pop_front();
+  return name;
+}
+
+int ScriptedPrompter::execDialog(QDialog& dialog) {
+  dialogsShown << dialog.objectName();
+  if (dialogs.empty()) return QDialog::Rejected;
+  const auto answer = std::move(dialogs.front());
+  dialogs.pop_front();
+  return answer(dialog);
+}
 
 void WindowTest::SetUp() {
   setUserFoldersRoot(root_.path(), QStringLiteral(LUMO_SOURCE_DIR "/data"));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include <QImage>
@@ -24,8 +25,19 @@ class ScriptedPrompter : public Prompter {
  public:
   int message(const QString& text, MessageKind kind, int buttons, int helpContext) override;
   void plainMessage(const QString& text) override;
+  // Save dialogs take the next of `fileNames` (cancelled when it runs dry); their
+  // captions and start paths are kept.
+  QString saveFileName(const QString& caption, const QString& start, const QString& filter, QString* chosenFilter,
+                       bool confirmOverwrite) override;
+  // The program's own dialogs are handed to the next of `dialogs`, which fills them and
+  // returns the result (rejected when it runs dry); their object names are kept.
+  int execDialog(QDialog& dialog) override;
   std::deque<int> answers;
   QStringList asked;
+  std::deque<QString> fileNames;
+  QStringList fileCaptions, fileStarts;
+  std::deque<std::function<int(QDialog&)>> dialogs;
+  QStringList dialogsShown;
 };
 
 class WindowTest : public ::testing::Test {

@@ -1,0 +1,296 @@
+#include "filecommands/FileCommands.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "app/LumoraMainForm.h"
+#include "app/MainActions.h"
+#include "app/Prompter.h"
+#include "app/VersionView.h"
+#include "document/ProjectFile.h"
+#include "engine/io/FileTypeRegistry.h"
+#include "engine/io/ImageFile.h"
+#include "engine/render/FlattenedCopy.h"
+#include "filecommands/FormNewImage.h"
+#include "filecommands/FormatOptionsDialog.h"
+#include "settings/Translation.h"
+
+namespace lumo {
+namespace {
+
+constexpr char kProjectFilter[] = "LMRD - Lumora|*.lmrd";
+
+void setTag(QAction* action, int tag) { action->setProperty("Tag", tag); }
+
+void showError(const QString& text) { ShowTranslatedMessage(text, MessageKind::Error, mbOK); }
+
+// "Width and height" as whole numbers, or -1 when the text is not one.
+int parseSide(const QString& text) {
+  bool ok = false;
+  const qint64 value = text.trimmed().toLongLong(&ok);
+  if (!ok || value < 1 || value > kMaxNewImageSide) return -1;
+  return int(value);
+}
+
+// The dialog's start: the remembered folder when it still exists, and the proposed name.
+QString dialogStart(const QString& folder, const QString& documentName) {
+  const QString proposed = QFileInfo(documentName).completeBaseName();
+  if (!folder.isEmpty() && QFileInfo(folder).isDir()) return QDir(folder).filePath(proposed);
+  return proposed;
+}
+
+// The chosen name with the chosen filter's extension when the user typed none.
+QString withExtension(const QString& chosen, const QString& filterEntry) {
+  const QString extension = filterExtension(filterEntry);
+  if (QFileInfo(chosen).suffix().isEmpty() && !extension.isEmpty()) return chosen + "." + extension;
+  return chosen;
+}
+
+}  // namespace
+
+QString fileDialogFilter(const QString& pipeFilter) {
+  const QStringList parts = pipeFilter.split('|');
+  QStringList entries;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) entries << parts[i] + " (" + parts[i + 1] + ")";
+  return entries.join(";;");
+}
+
+QString filterExtension(const QString& entry) {
+  static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
+  const QRegularExpressionMatch match = pattern.match(entry);
+  return match.hasMatch() ? match.captured(1).toLower() : QString();
+}
+
+QString safeFileNamePart(const QString& name) {
+  QString safe = name;
+  for (QChar& c : safe)
+    if (c.unicode() < 32 || QStringLiteral("<>:/\\|?*\"").contains(c)) c = '_';
+  return safe;
+}
+
+QString variantFileName(const QString& chosen, const QString& versionName) {
+  const QFileInfo file(chosen);
+  const QString suffix = file.suffix();
+  const QString base = suffix.isEmpty() ? file.fileName() : file.fileName().chopped(suffix.size() + 1);
+  QString name = base + "_" + safeFileNamePart(versionName);
+  if (!suffix.isEmpty()) name += "." + suffix;
+  return file.dir().filePath(name);
+}
+
+FileCommands::FileCommands(LumoraMainForm& window) : QObject(&window), window_(window) {}
+
+QAction* FileCommands::command(const char* name) const { return window_.actions().action(name); }
+
+std::vector<VersionView*> FileCommands::versionsOfActiveTab() const {
+  std::vector<VersionView*> views;
+  VersionView* active = window_.ActiveImageEnView();
+  if (!active) return views;
+  for (QObject* child : active->parent()->children())
+    if (auto* view = qobject_cast<VersionView*>(child)) views.push_back(view);
+  return views;
+}
+
+// ---- Format settings ----
+
+void FileCommands::SaveDialogParametersToVariables() {
+  VersionView* active = window_.ActiveImageEnView();
+  if (!active) return;
+  const IOParams& io = active->version().IO;
+  MainSettings& s = window_.settings;
+  s.fJPEG_Quality = io.JPEG_Quality;
+  s.fBMP_Compression = int(io.BMP_Compression);
+  s.fPNG_Compression = io.PNG_Compression;
+  s.fJ2000_Rate = io.J2000_Rate;
+  s.fPCX_Compression = int(io.PCX_Compression);
+}
+
+void FileCommands::FormatVariablesToImageParameters() {
+  const MainSettings& s = window_.settings;
+  for (VersionView* view : versionsOfActiveTab()) {
+    IOParams& io = view->version().IO;
+    io.JPEG_Quality = s.fJPEG_Quality;
+    io.BMP_Compression = BmpCompression(s.fBMP_Compression);
+    io.PNG_Compression = s.fPNG_Compression;
+    io.J2000_Rate = s.fJ2000_Rate;
+    io.PCX_Compression = PcxCompression(s.fPCX_Compression);
+  }
+}
+
+// ---- New ----
+
+void FileCommands::ActionNewExecute() {
+  MainSettings& s = window_.settings;
+  TFormNewImage form(&window_);
+  form.setValues(TranslateText("New"), s.fNewImageWidth, s.fNewImageHeight, s.fNewImageBodyType,
+                 s.fNewImageCustomBodyColor);
+  if (prompter().execDialog(form) != QDialog::Accepted) return;
+  const int width = parseSide(form.widthText()), height = parseSide(form.heightText());
+  if (width < 0 || height < 0) {
+    showError(formatText(TranslateText("Width and height must be whole numbers from 1 to %s."),
+                         {QString::number(kMaxNewImageSide)}));
+    return;
+  }
+  if (qint64(width) * height > kMaxNewImagePixels) {
+    showError(formatText(TranslateText("An image of %s x %s pixels is too large."),
+                         {QString::number(width), QString::number(height)}));
+    return;
+  }
+  s.fNewImageWidth = width;
+  s.fNewImageHeight = height;
+  s.fNewImageBodyType = form.bodyType();
+  s.fNewImageCustomBodyColor = form.customColor();
+  window_.CreateEditorTab(form.title(), true, width, height, s.fNewImageBodyType, s.fNewImageCustomBodyColor);
+}
+
+// ---- Projects ----
+
+bool FileCommands::writeProject(const QString& fileName) {
+  std::vector<Version*> versions;
+  const std::vector<VersionView*> views = versionsOfActiveTab();
+  for (VersionView* view : views) versions.push_back(&view->version());
+  const QString error = saveProjectFile(fileName, versions);
+  if (!error.isEmpty()) {
+    showError(error);
+    return false;
+  }
+  for (VersionView* view : views) {
+    view->setTheFileName(fileName);
+    view->setModified(false);
+  }
+  window_.UpdateActiveTabAndRewriteMenuItem();
+  return true;
+}
+
+void FileCommands::ActionSaveExecute() {
+  QAction* save = command("ActionSave");
+  setTag(save, 0);
+  VersionView* active = window_.ActiveImageEnView();
+  if (!active) return;
+  FormatVariablesToImageParameters();
+  // Only the exact extension counts: any other spelling is saved under a new name.
+  if (!active->TheFileName().endsWith(QLatin1String(".lmrd"))) {
+    ActionSaveAsExecute();
+    return;
+  }
+  if (writeProject(active->TheFileName())) setTag(save, 1);
+}
+
+void FileCommands::ActionSaveAsExecute() {
+  QAction* saveAs = command("ActionSaveAs");
+  setTag(saveAs, 0);
+  VersionView* active = window_.ActiveImageEnView();
+  if (!active) return;
+  FormatVariablesToImageParameters();
+  MainSettings& s = window_.settings;
+  const QString filter = fileDialogFilter(QString::fromLatin1(kProjectFilter));
+  QString chosenFilter = filter;
+  QString name = prompter().saveFileName(TranslateText("Save As"), dialogStart(s.fSaveFile_RecentFolder, active->TheFileName()),
+                                         filter, &chosenFilter);
+  if (name.isEmpty()) return;
+  name = withExtension(name, chosenFilter);
+  s.fSaveFile_RecentFolder = QFileInfo(name).absolutePath();
+  if (!writeProject(name)) return;
+  setTag(saveAs, 1);
+  setTag(command("ActionSave"), 1);
+  window_.recentFiles().UpdateRecenttems(name);
+  window_.rebuildRecentMenu();
+}
+
+// ---- Image files ----
+
+bool FileCommands::exportVersion(VersionView& view, const QString& fileName) {
+  const Bitmap flat = flattenedCopy(view.version().Layers);
+  QString error;
+  if (flat.isNull()) error = TranslateText("The image is empty.");
+  else if (saveImageFile(fileName, flat, view.version().IO, &error)) return true;
+  showError(TranslateText("Unable to save file:") + "\n" + fileName + "\n" + error);
+  return false;
+}
+
+void FileCommands::ActionRewriteExecute() {
+  QAction* rewrite = command("ActionRewrite");
+  setTag(rewrite, 0);
+  VersionView* active = window_.ActiveImageEnView();
+  if (!active) return;
+  FormatVariablesToImageParameters();
+  const QString suffix = QFileInfo(active->TheFileName()).suffix();
+  if (suffix.isEmpty() || suffix == QLatin1String("lmrd")) return;
+  if (exportVersion(*active, active->TheFileName())) setTag(rewrite, 1);
+}
+
+QString FileCommands::askExportName(VersionView& active, bool confirmOverwrite, IOParams& options) {
+  MainSettings& s = window_.settings;
+  const QString filter = fileDialogFilter(exportDialogFilter());
+  // The dialog shows the type exported last.
+  const QStringList entries = filter.split(";;");
+  QString chosenFilter = entries.value(0);
+  for (const QString& entry : entries)
+    if ("." + filterExtension(entry) == s.fSaveFile_RecentExtension.toLower()) chosenFilter = entry;
+  QString name = prompter().saveFileName(TranslateText("Export As"), dialogStart(s.fSaveFile_RecentFolder, active.TheFileName()),
+                                         filter, &chosenFilter, confirmOverwrite);
+  if (name.isEmpty()) return {};
+  name = withExtension(name, chosenFilter);
+  const FileTypeInfo* type = fileTypeOfFileName(name);
+  if (!type || !type->writes || type->code == FileTypeCode::LMRD) {
+    showError(formatText(TranslateText("Files of the type \"%s\" cannot be written."), {QFileInfo(name).suffix()}));
+    return {};
+  }
+  options = active.version().IO;
+  if (FormatOptionsDialog::hasOptions(*type)) {
+    FormatOptionsDialog page(*type, options, &window_);
+    if (prompter().execDialog(page) != QDialog::Accepted) return {};
+    page.apply(options);
+  }
+  s.fSaveFile_RecentFolder = QFileInfo(name).absolutePath();
+  s.fSaveFile_RecentExtension = "." + QFileInfo(name).suffix();
+  return name;
+}
+
+void FileCommands::ActionExportAsExecute() {
+  QAction* exportAs = command("ActionExportAs");
+  setTag(exportAs, 0);
+  VersionView* active = window_.ActiveImageEnView();
+  if (!active) return;
+  FormatVariablesToImageParameters();
+  IOParams options;
+  const QString name = askExportName(*active, true, options);
+  if (name.isEmpty()) return;
+  // The options chosen for the export hold for every version from now on.
+  for (VersionView* view : versionsOfActiveTab()) view->version().IO = options;
+  if (exportVersion(*active, name)) setTag(exportAs, 1);
+  SaveDialogParametersToVariables();
+  window_.SaveSettingsInRegistry();
+}
+
+void FileCommands::ActionExportVersionsExecute() {
+  QAction* exportVersions = command("ActionExportVersions");
+  setTag(exportVersions, 0);
+  VersionView* active = window_.ActiveImageEnView();
+  if (!active) return;
+  FormatVariablesToImageParameters();
+  IOParams options;
+  const QString name = askExportName(*active, false, options);
+  if (!name.isEmpty()) {
+    bool complete = true;
+    for (VersionView* view : versionsOfActiveTab()) {
+      view->version().IO = options;
+      const QString target = variantFileName(name, view->VersionName());
+      if (QFileInfo::exists(target)) {
+        const QString question = formatText(TranslateText("File \"%s\" already exists. Rewrite?"),
+                                            {QFileInfo(target).fileName()});
+        if (ShowTranslatedMessage(question, MessageKind::Confirmation, mbYes | mbNo) != mbYes) continue;
+      }
+      if (!exportVersion(*view, target)) {
+        complete = false;
+        break;
+      }
+    }
+    if (complete) setTag(exportVersions, 1);
+  }
+  SaveDialogParametersToVariables();
+  window_.SaveSettingsInRegistry();
+}
+
+}  // namespace lumo

@@ -1,0 +1,111 @@
+#include "filecommands/FormNewImage.h"
+
+#include <algorithm>
+
+#include <QColorDialog>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/Prompter.h"
+#include "engine/render/VectorPaint.h"
+#include "settings/Translation.h"
+
+namespace lumo {
+
+TFormNewImage::TFormNewImage(QWidget* parent) : QDialog(parent) {
+  setObjectName("FormNewImage");
+  auto* grid = new QGridLayout(this);
+  lblTitle = new QLabel(this);
+  edtTitle = new QLineEdit(this);
+  edtTitle->setObjectName("edtTitle");
+  lblSize = new QLabel(this);
+  edtWidth = new QLineEdit(this);
+  edtWidth->setObjectName("edtWidth");
+  edtHeight = new QLineEdit(this);
+  edtHeight->setObjectName("edtHeight");
+  auto* size = new QHBoxLayout;
+  size->addWidget(edtWidth);
+  size->addWidget(new QLabel(QStringLiteral("\u00d7"), this));
+  size->addWidget(edtHeight);
+  lblBody = new QLabel(this);
+  cbBody = new QComboBox(this);
+  cbBody->setObjectName("cbBody");
+  btnColor = new QPushButton(this);
+  btnColor->setObjectName("btnColor");
+  btnColor->setFixedWidth(40);
+  auto* body = new QHBoxLayout;
+  body->addWidget(cbBody, 1);
+  body->addWidget(btnColor);
+  btnOK = new QPushButton(this);
+  btnOK->setObjectName("btnOK");
+  btnOK->setDefault(true);  // Enter acts as OK
+  btnCancel = new QPushButton(this);
+  btnCancel->setObjectName("btnCancel");
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(btnOK);
+  buttons->addWidget(btnCancel);
+  grid->addWidget(lblTitle, 0, 0);
+  grid->addWidget(edtTitle, 0, 1);
+  grid->addWidget(lblSize, 1, 0);
+  grid->addLayout(size, 1, 1);
+  grid->addWidget(lblBody, 2, 0);
+  grid->addLayout(body, 2, 1);
+  grid->addLayout(buttons, 3, 0, 1, 2);
+  connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(cbBody, &QComboBox::currentIndexChanged, this, [this] { cbBodyChange(); });
+  connect(btnColor, &QPushButton::clicked, this, [this] { btnColorClick(); });
+  translate();
+}
+
+void TFormNewImage::translate() {
+  setWindowTitle(TranslateText("Create New Image"));
+  lblTitle->setText(TranslateText("Title:"));
+  lblSize->setText(TranslateText("Size:"));
+  lblBody->setText(TranslateText("Body:"));
+  const int body = std::max(0, cbBody->currentIndex());
+  const QSignalBlocker quiet(cbBody);
+  cbBody->clear();
+  cbBody->addItems({TranslateText("Transparent"), TranslateText("White"), TranslateText("Custom Color")});
+  cbBody->setCurrentIndex(body);
+  btnOK->setText(TranslateText("OK"));
+  btnCancel->setText(TranslateText("Cancel"));
+}
+
+void TFormNewImage::setValues(const QString& title, int width, int height, int bodyType, TColor customColor) {
+  translate();
+  edtTitle->setText(title);
+  edtWidth->setText(QString::number(width));
+  edtHeight->setText(QString::number(height));
+  customColor_ = customColor;
+  cbBody->setCurrentIndex(std::clamp(bodyType, 0, 2));
+  cbBodyChange();
+  showColor();
+  edtTitle->setFocus();
+}
+
+QString TFormNewImage::title() const { return edtTitle->text(); }
+QString TFormNewImage::widthText() const { return edtWidth->text(); }
+QString TFormNewImage::heightText() const { return edtHeight->text(); }
+int TFormNewImage::bodyType() const { return cbBody->currentIndex(); }
+
+void TFormNewImage::cbBodyChange() { btnColor->setEnabled(cbBody->currentIndex() == 2); }
+
+void TFormNewImage::btnColorClick() {
+  QColorDialog dialog(vector::toQColor(customColor_), this);
+  if (prompter().execDialog(dialog) != QDialog::Accepted) return;
+  const QColor chosen = dialog.selectedColor().isValid() ? dialog.selectedColor() : dialog.currentColor();
+  customColor_ = rgbColor(uint8_t(chosen.red()), uint8_t(chosen.green()), uint8_t(chosen.blue()));
+  showColor();
+}
+
+void TFormNewImage::showColor() {
+  btnColor->setStyleSheet(QStringLiteral("background-color: %1;").arg(vector::toQColor(customColor_).name()));
+}
+
+}  // namespace lumo
