@@ -48,7 +48,8 @@ FramelessWindow::FramelessWindow(QWidget* window, TitleBar* titleBar)
     : QObject(window), window_(window), titleBar_(titleBar) {
   window_->installEventFilter(this);
   titleBar_->installEventFilter(this);
-  titleBar_->menuBar()->installEventFilter(this);
+  menuBar_ = titleBar_->menuBar();
+  menuBar_->installEventFilter(this);
   attachToWindowHandle();
   setEnabled(true);
 }
@@ -98,7 +99,9 @@ bool FramelessWindow::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == handle_)
     return handleWindowMouse(event);
-  if (watched == titleBar_ || watched == titleBar_->menuBar())
+  // Compared with the pointers kept at the start: while the title bar is being destroyed
+  // its events still arrive, and it must not be asked for its menu bar then.
+  if (watched == titleBar_ || watched == menuBar_)
     return handleTitleBarMouse(static_cast<QWidget*>(watched), event);
   return false;
 }

@@ -45,6 +45,7 @@ class FramelessWindow : public QObject {
 
   QWidget* window_;
   TitleBar* titleBar_;
+  QObject* menuBar_ = nullptr;  // only compared, never called
   QPointer<QWindow> handle_;
   bool enabled_ = false;
   bool edgeCursor_ = false;  // the window shows a resize cursor of ours

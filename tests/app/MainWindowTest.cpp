@@ -114,7 +114,7 @@ TEST_F(WindowTest, TheUnsavedChangesQuestionDecidesWhetherATabCloses) {
       {false, mbCancel, true, false},  // nothing to save: no question
       {true, mbNo, true, true},
       {true, mbCancel, false, true},
-      {true, mbYes, false, true},  // no save command yet: nothing is saved, so it stays
+      {true, mbYes, false, true},  // Yes, then the save dialog cancelled: the tab stays
   };
   for (const Case& c : cases) {
     prompter_.asked.clear();
