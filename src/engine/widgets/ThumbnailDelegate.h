@@ -1,0 +1,37 @@
+#pragma once
+#include <functional>
+
+#include <QStyledItemDelegate>
+
+namespace lumo {
+
+// Paints one cell of the thumbnail grid: the picture centred in a square box, the file
+// name below it and a check mark in the box's top-left corner. A click on the mark
+// toggles it.
+class ThumbnailDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+ public:
+  using Translate = std::function<QString(const QString&)>;
+  explicit ThumbnailDelegate(QObject* parent = nullptr);
+
+  void setThumbnailSize(int side) { side_ = side; }
+  int thumbnailSize() const { return side_; }
+  void setTranslate(Translate translate) { translate_ = std::move(translate); }
+
+  // The size of every cell, and where the mark sits in a cell.
+  QSize cellSize(const QFontMetrics& metrics) const;
+  static QRect markRect(const QRect& cell);
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+ protected:
+  bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
+ private:
+  int side_ = 120;
+  Translate translate_;
+};
+
+}  // namespace lumo
