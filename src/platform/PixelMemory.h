@@ -9,4 +9,8 @@ namespace lumo {
 void* allocatePixelMemory(size_t bytes);
 void freePixelMemory(void* p, size_t bytes) noexcept;
 
+// Bytes handed out by allocatePixelMemory since the start, and bytes not yet freed.
+size_t pixelMemoryAllocated();
+size_t pixelMemoryInUse();
+
 }  // namespace lumo
