@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -72,6 +73,13 @@ void Prompter::plainMessage(const QString& text) {
   QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
                   QApplication::activeWindow());
   box.exec();
+}
+
+std::optional<QString> Prompter::inputText(const QString& caption, const QString& prompt, const QString& value) {
+  bool ok = false;
+  QString typed = QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal, value, &ok);
+  if (!ok) return std::nullopt;
+  return typed;
 }
 
 Prompter& prompter() {

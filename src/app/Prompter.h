@@ -2,6 +2,7 @@
 // Every question and message the program puts to the user goes through one prompter, so
 // that tests answer them without a person. The program's own is the desktop's dialogs.
 #include <QString>
+#include <optional>
 
 class QMessageBox;
 class QWidget;
@@ -20,6 +21,8 @@ class Prompter {
   virtual int message(const QString& text, MessageKind kind, int buttons, int helpContext);
   // A plain message with one OK button, captioned with the application's title.
   virtual void plainMessage(const QString& text);
+  // The standard input box: the text typed, or nothing when cancelled.
+  virtual std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& value);
 };
 
 // The prompter in use; tests replace it (and pass nullptr to restore the program's own).

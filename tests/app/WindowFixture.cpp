@@ -21,6 +21,16 @@ int ScriptedPrompter::message(const QString& text, MessageKind, int, int) {
 
 void ScriptedPrompter::plainMessage(const QString& text) { asked << text; }
 
+std::optional<QString> ScriptedPrompter::inputText(const QString&, const QString& prompt, const QString&) {
+  asked << prompt;
+  if (texts.empty()) return std::nullopt;
+  const bool typed = texts.front().has_value();
+  const QString answer = texts.front().value_or(QString());
+  texts.pop_front();
+  if (!typed) return std::nullopt;
+  return answer;
+}
+
 void WindowTest::SetUp() {
   setUserFoldersRoot(root_.path(), QStringLiteral(LUMO_SOURCE_DIR "/data"));
   setPrompter(&prompter_);

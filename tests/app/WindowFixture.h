@@ -24,7 +24,9 @@ class ScriptedPrompter : public Prompter {
  public:
   int message(const QString& text, MessageKind kind, int buttons, int helpContext) override;
   void plainMessage(const QString& text) override;
+  std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& value) override;
   std::deque<int> answers;
+  std::deque<std::optional<QString>> texts;  // answers of the input box (cancel when it runs dry)
   QStringList asked;
 };
 
