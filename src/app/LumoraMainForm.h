@@ -32,6 +32,7 @@ class StatusBar;
 class TabsList;
 class TitleBar;
 class VersionView;
+class VersionsPanel;
 
 // The program's version, shown after its name in the title bar.
 inline constexpr char kProgramVersion[] = "1.5";
@@ -65,6 +66,9 @@ class LumoraMainForm : public QWidget {
   void TabSheetCloseQuery(CloseTabSheet* sender, bool& canClose);
   void SetFullScreen(bool enable);
   bool isFullScreen() const { return fullScreen_; }
+
+  // Gives a new version view the window's view settings and events.
+  void bindView(VersionView* view);
 
   // Status and command states.
   void UpdateButtonStatus();
@@ -115,7 +119,6 @@ class LumoraMainForm : public QWidget {
  private:
   void buildLayout();
   void bindCommands();
-  void bindView(VersionView* view);
   void FormShow();
   bool FormCloseQuery();
   void FormResize();
@@ -165,6 +168,7 @@ class LumoraMainForm : public QWidget {
   ClosePageControlHandler* fClosePageControlHandler = nullptr;
   StartScreen* panStartScreen = nullptr;
   StatusBar* pnlStatus = nullptr;
+  VersionsPanel* versions_ = nullptr;
 };
 
 }  // namespace lumo

@@ -27,6 +27,7 @@
 #include "app/StatusBar.h"
 #include "app/TitleBar.h"
 #include "app/VersionView.h"
+#include "versions/VersionsPanel.h"
 #include "engine/io/ImageInfo.h"
 #include "engine/render/VectorPaint.h"
 #include "filecommands/FileCommands.h"
@@ -123,13 +124,11 @@ void LumoraMainForm::UpdateButtonStatus() {
     const QMimeData* clip = QApplication::clipboard()->mimeData();
     state.clipboardPastable = clip && clip->hasImage();
     CloseTabSheet* tab = tabAt(pgcEditor->currentIndex());
-    int index = 0;
+    int count = 0;
     for (QObject* child : tab->children())
-      if (auto* v = qobject_cast<VersionView*>(child)) {
-        if (v == view) state.selectedVersionIndex = index;
-        ++index;
-      }
-    state.versionCount = index;
+      if (qobject_cast<VersionView*>(child)) ++count;
+    state.versionCount = count;
+    state.selectedVersionIndex = versions_ ? versions_->selectedIndex() : -1;
   }
   lumo::UpdateButtonStatus(this, *actions_, state, TranslateText);
   updateWindowColour();

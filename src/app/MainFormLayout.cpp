@@ -26,6 +26,7 @@
 #include "app/VersionView.h"
 #include "engine/render/VectorPaint.h"
 #include "settings/Translation.h"
+#include "versions/VersionsPanel.h"
 
 namespace lumo {
 namespace {
@@ -129,6 +130,8 @@ void LumoraMainForm::buildLayout() {
       sidePages(PanelRight, "PageControlLayersAndVersions", {{"TabSheetLayers", "Layers"}, {"TabSheetVersions", "Variants"}});
   PageControlHistoryAndSamples =
       sidePages(PanelRight, "PageControlHistoryAndSamples", {{"TabSheet1", "History"}, {"TabSheetSamples", "Samples"}});
+  versions_ = new VersionsPanel(*this, PageControlLayersAndVersions->findChild<QWidget*>("TabSheetVersions"));
+  connect(&seams_, &ProgramSeams::lbVersionsUpdate, versions_, &VersionsPanel::lbVersionsUpdate);
   right->addWidget(PageControlTools, 2);
   right->addWidget(PageControlLayersAndVersions, 3);
   right->addWidget(PageControlHistoryAndSamples, 2);
@@ -206,6 +209,7 @@ void LumoraMainForm::TranslateInterface() {
     for (int i = 0; i < pages->count(); ++i)
       pages->setTabText(i, TranslateText(pages->widget(i)->property("caption").toString()));
   panStartScreen->translate();
+  versions_->translate();
   TitleBarPanel1->retranslate();
   pnlStatus->Label2->setText(TranslateText("Zoom") + ":");
   UpdateActiveTabAndRewriteMenuItem();

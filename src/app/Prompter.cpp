@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -83,6 +84,13 @@ QString Prompter::saveFileName(const QString& caption, const QString& start, con
 }
 
 int Prompter::execDialog(QDialog& dialog) { return dialog.exec(); }
+
+std::optional<QString> Prompter::inputText(const QString& caption, const QString& prompt, const QString& value) {
+  bool ok = false;
+  QString typed = QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal, value, &ok);
+  if (!ok) return std::nullopt;
+  return typed;
+}
 
 Prompter& prompter() {
   static Prompter own;

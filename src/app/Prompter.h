@@ -2,6 +2,7 @@
 // Every question and message the program puts to the user goes through one prompter, so
 // that tests answer them without a person. The program's own is the desktop's dialogs.
 #include <QString>
+#include <optional>
 
 class QDialog;
 class QMessageBox;
@@ -30,6 +31,8 @@ class Prompter {
   // Runs one of the program's own dialogs modally and returns its result
   // (QDialog::Accepted or Rejected).
   virtual int execDialog(QDialog& dialog);
+  // The standard input box: the text typed, or nothing when cancelled.
+  virtual std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& value);
 };
 
 // The prompter in use; tests replace it (and pass nullptr to restore the program's own).

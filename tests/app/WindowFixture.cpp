@@ -39,6 +39,16 @@ int ScriptedPrompter::execDialog(QDialog& dialog) {
   return answer(dialog);
 }
 
+std::optional<QString> ScriptedPrompter::inputText(const QString&, const QString& prompt, const QString&) {
+  asked << prompt;
+  if (texts.empty()) return std::nullopt;
+  const bool typed = texts.front().has_value();
+  const QString answer = texts.front().value_or(QString());
+  texts.pop_front();
+  if (!typed) return std::nullopt;
+  return answer;
+}
+
 void WindowTest::SetUp() {
   setUserFoldersRoot(root_.path(), QStringLiteral(LUMO_SOURCE_DIR "/data"));
   setPrompter(&prompter_);

@@ -32,7 +32,9 @@ class ScriptedPrompter : public Prompter {
   // The program's own dialogs are handed to the next of `dialogs`, which fills them and
   // returns the result (rejected when it runs dry); their object names are kept.
   int execDialog(QDialog& dialog) override;
+  std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& value) override;
   std::deque<int> answers;
+  std::deque<std::optional<QString>> texts;  // answers of the input box (cancel when it runs dry)
   QStringList asked;
   std::deque<QString> fileNames;
   QStringList fileCaptions, fileStarts;

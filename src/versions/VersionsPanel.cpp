@@ -1,0 +1,299 @@
+#include "versions/VersionsPanel.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/CloseTabSheet.h"
+#include "app/LumoraMainForm.h"
+#include "app/Prompter.h"
+#include "app/VersionView.h"
+#include "settings/Translation.h"
+#include "versions/VersionNames.h"
+#include "versions/VersionsDelegate.h"
+#include "versions/VersionsList.h"
+
+namespace lumo {
+namespace {
+
+QToolButton* barButton(QWidget* bar, const char* name, const QString& glyph) {
+  auto* button = new QToolButton(bar);
+  button->setObjectName(name);
+  button->setAutoRaise(true);
+  button->setText(glyph);
+  button->setFixedSize(30, 30);
+  bar->layout()->addWidget(button);
+  return button;
+}
+
+QAction* menuItem(QMenu* menu, const char* name) {
+  QAction* item = menu->addAction(QString());
+  item->setObjectName(name);
+  return item;
+}
+
+}  // namespace
+
+VersionsPanel::VersionsPanel(LumoraMainForm& window, QWidget* page) : QObject(&window), window_(window) {
+  setObjectName("VersionsPanel");
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  lbVersions = new VersionsList(page);
+  lbVersions->setObjectName("lbVersions");
+  lbVersions->setFrameShape(QFrame::NoFrame);
+  lbVersions->setSelectionMode(QAbstractItemView::SingleSelection);
+  lbVersions->setUniformItemSizes(true);
+  lbVersions->setItemDelegate(new VersionsDelegate([this] { return window_.ActiveImageEnView() != nullptr; }, lbVersions));
+  lbVersions->setContextMenuPolicy(Qt::CustomContextMenu);
+  QPalette colours = lbVersions->palette();
+  colours.setColor(QPalette::Base, VersionsDelegate::kBackground);
+  lbVersions->setPalette(colours);
+  layout->addWidget(lbVersions, 1);
+
+  Edit1 = new QLineEdit(lbVersions->viewport());
+  Edit1->setObjectName("Edit1");
+  Edit1->setFixedHeight(Edit1->sizeHint().height());
+  Edit1->hide();
+  Edit1->installEventFilter(this);
+
+  Panel3 = new QWidget(page);
+  Panel3->setObjectName("Panel3");
+  auto* bar = new QHBoxLayout(Panel3);
+  bar->setContentsMargins(4, 2, 4, 2);
+  bar->setSpacing(2);
+  btAddVersion = barButton(Panel3, "btAddVersion", QStringLiteral("+"));
+  btnRemoveVersion = barButton(Panel3, "btnRemoveVersion", QStringLiteral("\u2212"));
+  btnCreateVersionsUsingPresets = barButton(Panel3, "btnCreateVersionsUsingPresets", QStringLiteral("\u2726"));
+  btnPresetEditor = barButton(Panel3, "btnPresetEditor", QStringLiteral("\u270E"));
+  btnSetAsMainVersion = barButton(Panel3, "btnSetAsMainVersion", QStringLiteral("\u2605"));
+  bar->addStretch();
+  layout->addWidget(Panel3);
+
+  PopupMenu1 = new QMenu(lbVersions);
+  PopupMenu1->setObjectName("PopupMenu1");
+  QAction* duplicate = menuItem(PopupMenu1, "miDuplicateVersion");
+  QAction* presets = menuItem(PopupMenu1, "miAddVersionswithPresets");
+  QAction* setDefault = menuItem(PopupMenu1, "miSetAsDefault");
+  QAction* remove = menuItem(PopupMenu1, "miRemoveVersion");
+  PopupMenu1->addSeparator();
+  QAction* rename = menuItem(PopupMenu1, "miRenameVersion");
+
+  connect(btAddVersion, &QToolButton::clicked, this, &VersionsPanel::btAddVersionClick);
+  connect(duplicate, &QAction::triggered, this, &VersionsPanel::btAddVersionClick);
+  connect(btnRemoveVersion, &QToolButton::clicked, this, &VersionsPanel::btnRemoveVersionClick);
+  connect(remove, &QAction::triggered, this, &VersionsPanel::btnRemoveVersionClick);
+  connect(btnSetAsMainVersion, &QToolButton::clicked, this, &VersionsPanel::btnSetAsMainVersionClick);
+  connect(setDefault, &QAction::triggered, this, &VersionsPanel::btnSetAsMainVersionClick);
+  connect(btnCreateVersionsUsingPresets, &QToolButton::clicked, this, &VersionsPanel::btnCreateVersionsUsingPresetsClick);
+  connect(presets, &QAction::triggered, this, &VersionsPanel::btnCreateVersionsUsingPresetsClick);
+  connect(btnPresetEditor, &QToolButton::clicked, this, &VersionsPanel::btnPresetEditorClick);
+  connect(rename, &QAction::triggered, this, &VersionsPanel::miRenameVersionClick);
+  connect(lbVersions, &QListWidget::clicked, this, [this] { lbVersionsClick(true); });
+  connect(lbVersions, &VersionsList::keyboardChoice, this, [this] { lbVersionsClick(true); });
+  connect(lbVersions, &QWidget::customContextMenuRequested, this, &VersionsPanel::showMenu);
+  translate();
+}
+
+void VersionsPanel::translate() {
+  const QString duplicate = TranslateText("Duplicate as Variant");
+  const QString remove = TranslateText("Remove Variant");
+  const QString presets = TranslateText("Add Variants Using Presets... ");
+  const QString setDefault = TranslateText("Set As Default");
+  btAddVersion->setToolTip(duplicate);
+  btnRemoveVersion->setToolTip(remove);
+  btnCreateVersionsUsingPresets->setToolTip(presets);
+  btnPresetEditor->setToolTip(TranslateText("Edit Presets..."));
+  btnSetAsMainVersion->setToolTip(setDefault);
+  PopupMenu1->findChild<QAction*>("miDuplicateVersion")->setText(duplicate);
+  PopupMenu1->findChild<QAction*>("miAddVersionswithPresets")->setText(presets);
+  PopupMenu1->findChild<QAction*>("miSetAsDefault")->setText(setDefault);
+  PopupMenu1->findChild<QAction*>("miRemoveVersion")->setText(remove);
+  PopupMenu1->findChild<QAction*>("miRenameVersion")->setText(TranslateText("Rename..."));
+}
+
+CloseTabSheet* VersionsPanel::activeTab() const {
+  const auto* editor = window_.findChild<QTabWidget*>("pgcEditor");
+  return editor ? qobject_cast<CloseTabSheet*>(editor->currentWidget()) : nullptr;
+}
+
+std::vector<VersionView*> VersionsPanel::views() const {
+  std::vector<VersionView*> all;
+  if (CloseTabSheet* tab = activeTab())
+    for (QObject* child : tab->children())
+      if (auto* view = qobject_cast<VersionView*>(child)) all.push_back(view);
+  return all;
+}
+
+QStringList VersionsPanel::entries() const {
+  QStringList names;
+  for (int i = 0; i < lbVersions->count(); ++i) names << lbVersions->item(i)->text();
+  return names;
+}
+
+int VersionsPanel::selectedIndex() const {
+  const int row = lbVersions->currentRow();
+  return row >= 0 && lbVersions->item(row)->isSelected() ? row : -1;
+}
+
+void VersionsPanel::lbVersionsUpdate() {
+  if (!activeTab()) {
+    lbVersions->clear();
+    lbVersions->update();
+  } else {
+    lbVersions->setUpdatesEnabled(false);
+    {
+      const QSignalBlocker quiet(lbVersions);
+      lbVersions->clear();
+      int shown = -1;
+      for (VersionView* view : views()) {
+        if (!view->isHidden()) shown = lbVersions->count();
+        lbVersions->addItem(view->VersionName());
+      }
+      lbVersions->setCurrentRow(shown);
+    }
+    lbVersions->setUpdatesEnabled(true);
+  }
+  // The version buttons follow the list's selection.
+  window_.UpdateButtonStatus();
+}
+
+void VersionsPanel::lbVersionsClick(bool byUser) {
+  const int row = selectedIndex();
+  if (!activeTab() || row < 0) return;
+  // By position rather than by name: names read from a file need not be unique, and
+  // exactly one view must stay visible.
+  const std::vector<VersionView*> all = views();
+  for (size_t i = 0; i < all.size(); ++i) all[i]->setVisible(int(i) == row);
+  window_.pgcEditorChange();
+
+  if (row == PreviouslbVersionsItemIndex && byUser && row < lbVersions->count()) {
+    const QRect entry = lbVersions->visualItemRect(lbVersions->item(row));
+    Edit1->setGeometry(entry.left(), entry.top() + roundHalfEven((entry.height() - Edit1->height()) / 2.0),
+                       entry.width(), Edit1->height());
+    Edit1->setText(lbVersions->item(row)->text());
+    Edit1->selectAll();
+    Edit1->show();
+    Edit1->setFocus();
+  } else {
+    Edit1->hide();
+  }
+  PreviouslbVersionsItemIndex = row;
+}
+
+void VersionsPanel::btAddVersionClick() {
+  VersionView* active = window_.ActiveImageEnView();
+  CloseTabSheet* tab = activeTab();
+  if (!active || !tab) return;
+  QStringList taken;
+  for (VersionView* view : views()) taken << view->VersionName();
+
+  // Pixel planes are shared with the source until either side changes them.
+  Version copy = active->version();
+  copy.VersionName = duplicateName(active->VersionName(), taken);
+  copy.TheFileName = active->TheFileName();
+  copy.IO.EnableAdjustOrientation = true;
+  copy.Modified = true;
+  if (!copy.Layers.isEmpty()) copy.Layers.setCurrentIndex(0);
+
+  auto* view = new VersionView(tab);
+  view->hide();  // before it joins the layout, which would show it
+  window_.bindView(view);
+  view->setVersion(std::move(copy));
+  tab->layout()->addWidget(view);
+
+  window_.UpdateStatusCaption(false);
+  window_.UpdateActiveTabAndRewriteMenuItem();
+  lbVersionsUpdate();
+}
+
+void VersionsPanel::btnRemoveVersionClick() {
+  const int row = selectedIndex();
+  if (row < 0 || lbVersions->count() <= 1) return;
+  const QString name = lbVersions->item(row)->text();
+  if (ShowTranslatedMessage(formatText(TranslateText("Remove the variant \"%s\"?"), {name}), MessageKind::Confirmation,
+                            mbYes | mbCancel) != mbYes)
+    return;
+  const std::vector<VersionView*> all = views();
+  delete lbVersions->takeItem(row);
+  if (size_t(row) < all.size()) delete all[size_t(row)];
+  lbVersions->setCurrentRow(std::min(row, lbVersions->count() - 1));
+  lbVersionsClick(false);
+  if (VersionView* shown = window_.ActiveImageEnView()) shown->setModified(true);
+  window_.UpdateActiveTabAndRewriteMenuItem();
+}
+
+void VersionsPanel::btnSetAsMainVersionClick() {
+  VersionView* active = window_.ActiveImageEnView();
+  if (!active) return;
+  active->lower();  // first among the tab's children: the document's main version
+  active->setModified(true);
+  window_.UpdateActiveTabAndRewriteMenuItem();
+  lbVersionsUpdate();
+}
+
+void VersionsPanel::miRenameVersionClick() {
+  const int row = selectedIndex();
+  if (row < 0) return;
+  const QString old = lbVersions->item(row)->text();
+  const std::optional<QString> typed =
+      prompter().inputText(TranslateText("New Name"), TranslateText("Specify new name:"), old);
+  if (!typed || *typed == old) return;
+  renameEntry(row, *typed);
+  window_.UpdateActiveTabAndRewriteMenuItem();
+}
+
+void VersionsPanel::renameEntry(int row, const QString& name) {
+  const std::vector<VersionView*> all = views();
+  if (row < 0 || size_t(row) >= all.size()) return;
+  // An empty name would leave an invisible entry, and a project file gives a version
+  // without a name the name "Original" again when it is opened.
+  if (name.trimmed().isEmpty()) {
+    ShowTranslatedMessage(TranslateText("Please enter a name for the variant."), MessageKind::Warning, mbOK);
+    return;
+  }
+  if (nameInUse(name, entries())) {
+    ShowTranslatedMessage(TranslateText("Variant with the same name already exists. Please enter another name."),
+                          MessageKind::Warning, mbOK);
+    return;
+  }
+  lbVersions->item(row)->setText(name);
+  all[size_t(row)]->setVersionName(name);
+  all[size_t(row)]->setModified(true);
+}
+
+void VersionsPanel::hideEditor() {
+  Edit1->hide();
+  lbVersions->setFocus();
+}
+
+bool VersionsPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != Edit1 || event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  if (key == Qt::Key_Escape) {
+    hideEditor();
+    return true;
+  }
+  if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+  const int row = selectedIndex();
+  if (row < 0 || Edit1->text() == lbVersions->item(row)->text()) {
+    hideEditor();
+    return true;
+  }
+  renameEntry(row, Edit1->text());
+  hideEditor();
+  window_.UpdateActiveTabAndRewriteMenuItem();
+  return true;
+}
+
+void VersionsPanel::showMenu(const QPoint& at) { PopupMenu1->popup(lbVersions->viewport()->mapToGlobal(at)); }
+
+}  // namespace lumo
