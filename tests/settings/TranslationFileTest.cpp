@@ -90,7 +90,10 @@ TEST(DeliveredTranslation, TranslatesEveryKeyOnceKeepingItsPlaceholders) {
     for (int language : {1, 2}) {
       const QString text = entryOf(lines, 3, entry, language);
       EXPECT_FALSE(text.trimmed().isEmpty()) << key.toStdString() << " in " << language;
-      EXPECT_EQ(text, text.trimmed()) << key.toStdString() << " in " << language;
+      // Spaces around a translation are those of its key (a hint may end in one), no others.
+      const bool trailing = key.endsWith(' '), leading = key.startsWith(' ');
+      EXPECT_EQ(text.endsWith(' '), trailing) << key.toStdString() << " in " << language;
+      EXPECT_EQ(text.startsWith(' '), leading) << key.toStdString() << " in " << language;
       EXPECT_EQ(placeholders(text), placeholders(key)) << key.toStdString() << " in " << language;
       EXPECT_EQ(table.translate(key, language), text) << key.toStdString();
     }
