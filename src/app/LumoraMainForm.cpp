@@ -1,5 +1,7 @@
 #include "app/LumoraMainForm.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -159,8 +161,8 @@ VersionView* LumoraMainForm::GetImageEnView(int index) const {
   if (index < 0 || index >= tabCount()) return nullptr;
   CloseTabSheet* tab = tabAt(index);
   if (!tab) return nullptr;
-  for (QObject* child : tab->children())
-    if (auto* view = qobject_cast<VersionView*>(child); view && !view->isHidden()) return view;
+  for (VersionView* view : versionViewsOf(tab))
+    if (!view->isHidden()) return view;
   return nullptr;
 }
 
@@ -252,11 +254,8 @@ void LumoraMainForm::UpdateActiveTabAndRewriteMenuItem() {
     rewriteCaption("...", false);
     tab->setHint(view->TheFileName());
   }
-  for (QObject* child : tab->children())
-    if (auto* v = qobject_cast<VersionView*>(child); v && v->isModified()) {
-      caption += " *";
-      break;
-    }
+  const std::vector<VersionView*> views = versionViewsOf(tab);
+  if (std::any_of(views.begin(), views.end(), [](const VersionView* v) { return v->isModified(); })) caption += " *";
   tab->setCaption(caption);
 }
 
@@ -302,8 +301,8 @@ void LumoraMainForm::UpdateStartScreen() {
 
 void LumoraMainForm::TabSheetCloseQuery(CloseTabSheet* sender, bool& canClose) {
   VersionView* modified = nullptr;
-  for (QObject* child : sender->children())
-    if (auto* v = qobject_cast<VersionView*>(child); v && v->isModified()) modified = v;
+  for (VersionView* v : versionViewsOf(sender))
+    if (v->isModified()) modified = v;
   if (!modified) {
     canClose = true;
     return;

@@ -100,12 +100,8 @@ class LumoraMainForm : public QWidget {
   MainSettings settings;
   bool NeedAbort = false;
   bool SkipChangeEvent = false;
-  bool SkipHistoryClick = false;
   bool SkipProgressBarChanging = false;
-  bool DontTruncateTitlebarCaption = false;
-  bool fDarkenUnselectedLayers = false;
   QString strCaptionAdd;
-  QString PrevFileNameFromImageEnFolderMView;
   TabsList* fTabsList = nullptr;
 
  protected:

@@ -123,11 +123,7 @@ void LumoraMainForm::UpdateButtonStatus() {
     state.viewOrLayersFocused = focus && (focus == view || view->isAncestorOf(focus));
     const QMimeData* clip = QApplication::clipboard()->mimeData();
     state.clipboardPastable = clip && clip->hasImage();
-    CloseTabSheet* tab = tabAt(pgcEditor->currentIndex());
-    int count = 0;
-    for (QObject* child : tab->children())
-      if (qobject_cast<VersionView*>(child)) ++count;
-    state.versionCount = count;
+    state.versionCount = int(versionViewsOf(tabAt(pgcEditor->currentIndex())).size());
     state.selectedVersionIndex = versions_ ? versions_->selectedIndex() : -1;
   }
   lumo::UpdateButtonStatus(this, *actions_, state, TranslateText);

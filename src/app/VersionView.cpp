@@ -11,4 +11,12 @@ void VersionView::setVersion(Version&& version) {
   updateImage();
 }
 
+std::vector<VersionView*> versionViewsOf(const QObject* tab) {
+  std::vector<VersionView*> views;
+  if (tab)
+    for (QObject* child : tab->children())
+      if (auto* view = qobject_cast<VersionView*>(child)) views.push_back(view);
+  return views;
+}
+
 }  // namespace lumo

@@ -1,6 +1,8 @@
 #pragma once
 // The view of one version of a document: the image platform's view showing the
 // version's layers, with the document's file name and the version's name.
+#include <vector>
+
 #include "document/Version.h"
 #include "engine/view/ImageView.h"
 
@@ -26,5 +28,8 @@ class VersionView : public ImageView {
  private:
   Version version_;
 };
+
+// The version views of a document's tab (the tab's children), in document order.
+std::vector<VersionView*> versionViewsOf(const QObject* tab);
 
 }  // namespace lumo

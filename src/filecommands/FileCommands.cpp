@@ -84,12 +84,8 @@ FileCommands::FileCommands(LumoraMainForm& window) : QObject(&window), window_(w
 QAction* FileCommands::command(const char* name) const { return window_.actions().action(name); }
 
 std::vector<VersionView*> FileCommands::versionsOfActiveTab() const {
-  std::vector<VersionView*> views;
   VersionView* active = window_.ActiveImageEnView();
-  if (!active) return views;
-  for (QObject* child : active->parent()->children())
-    if (auto* view = qobject_cast<VersionView*>(child)) views.push_back(view);
-  return views;
+  return active ? versionViewsOf(active->parent()) : std::vector<VersionView*>();
 }
 
 // ---- Format settings ----

@@ -126,11 +126,7 @@ CloseTabSheet* VersionsPanel::activeTab() const {
 }
 
 std::vector<VersionView*> VersionsPanel::views() const {
-  std::vector<VersionView*> all;
-  if (CloseTabSheet* tab = activeTab())
-    for (QObject* child : tab->children())
-      if (auto* view = qobject_cast<VersionView*>(child)) all.push_back(view);
-  return all;
+  return versionViewsOf(activeTab());
 }
 
 QStringList VersionsPanel::entries() const {
