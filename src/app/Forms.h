@@ -8,11 +8,13 @@ namespace lumo {
 class LumoraMainForm;
 class SettingsStore;
 class TabsList;
+class TFormNewImage;
 
 struct Forms {
   explicit Forms(SettingsStore& store);
   ~Forms();
   std::unique_ptr<LumoraMainForm> mainForm;
+  std::unique_ptr<TFormNewImage> FormNewImage;
   std::unique_ptr<TabsList> frmTabsList;
 };
 

@@ -25,6 +25,7 @@ class CloseTabSheet;
 class FileCommands;
 class ClosePageControlHandler;
 class FramelessWindow;
+struct Forms;
 class MainActions;
 class SettingsStore;
 class StartScreen;
@@ -52,6 +53,9 @@ class LumoraMainForm : public QWidget {
 
   void setCommandLineFile(const QString& file) { commandLineFile_ = file; }
   void setTabsList(TabsList* list) { fTabsList = list; }
+  // The program's dialogs, each made once at start; null until they are made.
+  void setForms(Forms* forms) { forms_ = forms; }
+  Forms* forms() const { return forms_; }
 
   // Documents and tabs.
   VersionView* CreateEditorTab(const QString& Name, bool NewImage, int NewImageWidth = 0, int NewImageHeight = 0,
@@ -93,6 +97,7 @@ class LumoraMainForm : public QWidget {
   ProgramSeams& seams() { return seams_; }
   RecentFiles& recentFiles() { return recent_; }
   void rebuildRecentMenu();  // the "Open Recent" submenu from the recent list
+  void openRecentFile(const QString& path);
   const DataFolders& dataFolders() const { return dataFolders_; }
   QString titleText() const;
 
@@ -134,6 +139,7 @@ class LumoraMainForm : public QWidget {
   void publishColourMode(VersionView* view);
 
   SettingsStore& store_;
+  Forms* forms_ = nullptr;
   ProgramSeams seams_;
   RecentFiles recent_;
   DataFolders dataFolders_;

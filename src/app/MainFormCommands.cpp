@@ -23,6 +23,7 @@
 #include "app/FramelessWindow.h"
 #include "app/LumoraMainForm.h"
 #include "app/MainActions.h"
+#include "app/Prompter.h"
 #include "app/StartScreen.h"
 #include "app/StatusBar.h"
 #include "app/TitleBar.h"
@@ -67,6 +68,7 @@ void LumoraMainForm::bindCommands() {
   a.setHandler("ActionRewrite", [files] { files->ActionRewriteExecute(); });
   a.setHandler("ActionExportAs", [files] { files->ActionExportAsExecute(); });
   a.setHandler("ActionExportVersions", [files] { files->ActionExportVersionsExecute(); });
+  a.setHandler("ActionImageDuplicate", [files] { files->ActionImageDuplicateExecute(); });
 
   // The start screen's buttons are the open and new commands, enabled as they are.
   for (auto [button, name] : {std::pair{panStartScreen->btnStartOpen, "ActionOpen"},
@@ -285,9 +287,26 @@ void LumoraMainForm::rebuildRecentMenu() {
   menu->clear();
   for (const QString& path : recent_.paths()) {
     QAction* item = menu->addAction(path);
-    connect(item, &QAction::triggered, this, [this, path] { CreateEditorTab(path, false); });
+    connect(item, &QAction::triggered, this, [this, path] { openRecentFile(path); });
   }
-  menu->menuAction()->setEnabled(!recent_.paths().isEmpty());
+  menu->addSeparator();
+  QAction* clear = menu->addAction(TranslateText("Clear Recent Items"));
+  clear->setObjectName("miClearRecentItems");
+  connect(clear, &QAction::triggered, this, [this] {
+    recent_.clear();
+    rebuildRecentMenu();
+  });
+}
+
+void LumoraMainForm::openRecentFile(const QString& path) {
+  if (QFileInfo::exists(path)) {
+    CreateEditorTab(path, false);
+    return;
+  }
+  // The entry stays: the file may come back (a disconnected drive).
+  ShowTranslatedMessage(formatText(TranslateText("The file \"%s\" no longer exists at the specified path."),
+                                   {QFileInfo(path).fileName()}),
+                        MessageKind::Information, mbOK);
 }
 
 // ---- Settings ----

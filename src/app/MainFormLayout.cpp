@@ -212,6 +212,7 @@ void LumoraMainForm::TranslateInterface() {
   versions_->translate();
   TitleBarPanel1->retranslate();
   pnlStatus->Label2->setText(TranslateText("Zoom") + ":");
+  rebuildRecentMenu();
   UpdateActiveTabAndRewriteMenuItem();
   UpdateStatusCaption(false);
 }

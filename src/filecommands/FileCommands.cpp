@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "app/Forms.h"
 #include "app/LumoraMainForm.h"
 #include "app/MainActions.h"
 #include "app/Prompter.h"
@@ -118,7 +119,7 @@ void FileCommands::FormatVariablesToImageParameters() {
 
 void FileCommands::ActionNewExecute() {
   MainSettings& s = window_.settings;
-  TFormNewImage form(&window_);
+  TFormNewImage& form = *window_.forms()->FormNewImage;
   form.setValues(TranslateText("New"), s.fNewImageWidth, s.fNewImageHeight, s.fNewImageBodyType,
                  s.fNewImageCustomBodyColor);
   if (prompter().execDialog(form) != QDialog::Accepted) return;
@@ -287,6 +288,25 @@ void FileCommands::ActionExportVersionsExecute() {
   }
   SaveDialogParametersToVariables();
   window_.SaveSettingsInRegistry();
+}
+
+// ---- Duplicate ----
+
+void FileCommands::ActionImageDuplicateExecute() {
+  VersionView* source = window_.ActiveImageEnView();
+  if (!source) return;
+  const LayerStack& layers = source->version().Layers;
+  const int width = layers.isEmpty() ? 0 : int(layers.at(0).Width);
+  const int height = layers.isEmpty() ? 0 : int(layers.at(0).Height);
+  // The copy is taken before the new tab changes which version is active.
+  Version copy = source->version();
+  VersionView* target = window_.CreateEditorTab(source->TheFileName(), true, width, height, 0, 0);
+  if (!target) return;
+  copy.VersionName = target->VersionName();
+  target->setVersion(std::move(copy));
+  window_.UpdateActiveTabAndRewriteMenuItem();
+  window_.UpdateButtonStatus();
+  window_.UpdateStatusCaption(false);
 }
 
 }  // namespace lumo

@@ -25,6 +25,8 @@ class FileCommands : public QObject {
   void ActionRewriteExecute();
   void ActionExportAsExecute();
   void ActionExportVersionsExecute();
+  // A new document holding a copy of the active version alone.
+  void ActionImageDuplicateExecute();
 
   // The format settings of the window from the active version's options, and back
   // into every version of the active tab.

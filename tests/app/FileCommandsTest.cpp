@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSpinBox>
@@ -372,6 +373,56 @@ TEST_F(FileCommandsTest, NewRefusesSizesOutsideTheRangeAndMakesTheImageOtherwise
   EXPECT_EQ(pixel[1], 0x00);
   EXPECT_EQ(pixel[2], 0x00);
   EXPECT_EQ(window().settings.fNewImageCustomBodyColor, rgbColor(0, 0, 255));
+}
+
+TEST_F(FileCommandsTest, RecentEntriesOpenKeepMissingFilesAndClear) {
+  const QString kept = picture("kept.png");
+  const QString gone = picture("gone.png");
+  open(gone);
+  open(kept);
+  window().ActiveImageEnView()->setModified(false);
+  QFile::remove(gone);
+  QMenu* menu = window().actions().recentMenu();
+  QStringList lines;
+  for (QAction* item : menu->actions()) lines << (item->isSeparator() ? "-" : item->text());
+  EXPECT_EQ(lines, QStringList({kept, gone, "-", "Clear Recent Items"}));
+
+  const int tabs = window().tabCount();
+  menu->actions().at(1)->trigger();  // the vanished file: a message, no tab, the entry stays
+  EXPECT_EQ(prompter_.asked, QStringList{"The file \"gone.png\" no longer exists at the specified path."});
+  EXPECT_EQ(window().tabCount(), tabs);
+  EXPECT_EQ(window().recentFiles().paths(), QStringList({kept, gone}));
+
+  window().actions().recentMenu()->actions().at(0)->trigger();
+  EXPECT_EQ(window().tabCount(), tabs + 1);
+
+  window().actions().recentMenu()->actions().last()->trigger();
+  EXPECT_TRUE(window().recentFiles().paths().isEmpty());
+  ASSERT_EQ(window().actions().recentMenu()->actions().size(), 2);  // the separator and "Clear Recent Items"
+}
+
+TEST_F(FileCommandsTest, DuplicateMakesADocumentOfTheActiveVersionAlone) {
+  open(picture("three.png", 40, 30, Qt::blue));
+  addVersion("BW");
+  VersionView* shown = addVersion("Warm");
+  // Show the third version and change it, so its state is what must travel.
+  for (VersionView* v : versionViewsOf(shown->parent())) v->setVisible(v == shown);
+  shown->setModified(true);
+  const Bitmap pixels = static_cast<const ImageLayer&>(shown->version().Layers.at(0)).bitmap;
+
+  act("ActionImageDuplicate")->trigger();
+  ASSERT_EQ(window().tabCount(), 2);
+  VersionView* copy = window().ActiveImageEnView();
+  ASSERT_NE(copy, shown);
+  EXPECT_EQ(versionViewsOf(copy->parent()).size(), 1u);
+  EXPECT_EQ(copy->TheFileName(), shown->TheFileName());
+  EXPECT_TRUE(copy->isModified());
+  const auto& layer = static_cast<const ImageLayer&>(copy->version().Layers.at(0));
+  EXPECT_EQ(layer.bitmap.width(), 40);
+  EXPECT_TRUE(layer.bitmap.samePixels(pixels));
+  EXPECT_TRUE(window().tabAt(1)->caption().endsWith(" *"));
+  // The source is untouched.
+  EXPECT_EQ(versionViewsOf(shown->parent()).size(), 3u);
 }
 
 }  // namespace
