@@ -25,6 +25,7 @@ class CloseTabSheet;
 class FileCommands;
 class ClosePageControlHandler;
 class FramelessWindow;
+class HistoryPanel;
 class MainActions;
 class SettingsStore;
 class StartScreen;
@@ -69,6 +70,8 @@ class LumoraMainForm : public QWidget {
 
   // Gives a new version view the window's view settings and events.
   void bindView(VersionView* view);
+  // A view's image or history changed.
+  void ImageEnViewImageChange();
 
   // Status and command states.
   void UpdateButtonStatus();
@@ -90,6 +93,7 @@ class LumoraMainForm : public QWidget {
   void openDroppedFiles(const QStringList& files);
 
   MainActions& actions() const { return *actions_; }
+  HistoryPanel& historyPanel() const { return *history_; }
   ProgramSeams& seams() { return seams_; }
   RecentFiles& recentFiles() { return recent_; }
   void rebuildRecentMenu();  // the "Open Recent" submenu from the recent list
@@ -165,6 +169,7 @@ class LumoraMainForm : public QWidget {
   StartScreen* panStartScreen = nullptr;
   StatusBar* pnlStatus = nullptr;
   VersionsPanel* versions_ = nullptr;
+  HistoryPanel* history_ = nullptr;
 };
 
 }  // namespace lumo
