@@ -26,6 +26,7 @@ class FileCommands;
 class ClosePageControlHandler;
 class FramelessWindow;
 struct Forms;
+class HistoryPanel;
 class MainActions;
 class SettingsStore;
 class StartScreen;
@@ -73,6 +74,8 @@ class LumoraMainForm : public QWidget {
 
   // Gives a new version view the window's view settings and events.
   void bindView(VersionView* view);
+  // A view's image or history changed.
+  void ImageEnViewImageChange();
 
   // Status and command states.
   void UpdateButtonStatus();
@@ -94,6 +97,7 @@ class LumoraMainForm : public QWidget {
   void openDroppedFiles(const QStringList& files);
 
   MainActions& actions() const { return *actions_; }
+  HistoryPanel& historyPanel() const { return *history_; }
   ProgramSeams& seams() { return seams_; }
   RecentFiles& recentFiles() { return recent_; }
   void rebuildRecentMenu();  // the "Open Recent" submenu from the recent list
@@ -171,6 +175,7 @@ class LumoraMainForm : public QWidget {
   StartScreen* panStartScreen = nullptr;
   StatusBar* pnlStatus = nullptr;
   VersionsPanel* versions_ = nullptr;
+  HistoryPanel* history_ = nullptr;
 };
 
 }  // namespace lumo

@@ -21,6 +21,7 @@
 #include "app/ButtonStatus.h"
 #include "app/CloseTabSheet.h"
 #include "app/FramelessWindow.h"
+#include "app/HistoryPanel.h"
 #include "app/LumoraMainForm.h"
 #include "app/MainActions.h"
 #include "app/Prompter.h"
@@ -59,6 +60,10 @@ void LumoraMainForm::bindCommands() {
   a.setHandler("ActionFullScreen", [this] { SetFullScreen(!fullScreen_); });
   a.setHandler("ActionAlwaysOnTop", [this] { alwaysOnTopCommand(); });
   a.setHandler("ActionHelpUsTranslate", [this] { AddLanguageClick(); });
+  HistoryPanel* history = history_;
+  a.setHandler("ActionUndo", [history] { history->ActionUndoExecute(); });
+  a.setHandler("ActionRedo", [history] { history->ActionRedoExecute(); });
+  a.setHandler("ActionClearHistory", [history] { history->ActionClearHistoryExecute(); });
 
   fileCommands_ = new FileCommands(*this);
   FileCommands* files = fileCommands_;
@@ -90,6 +95,7 @@ void LumoraMainForm::bindView(VersionView* view) {
   view->setRulerFont(font());
   view->setRulers(settings.fCurrentShowRulers);
   connect(view, &ImageView::viewChanged, this, [this] { UpdateButtonStatus(); });
+  connect(view, &VersionView::imageChanged, this, &LumoraMainForm::ImageEnViewImageChange);
   connect(view, &ImageView::zoomChanged, this, [this] { UpdateStatusCaption(true); });
   connect(view, &ImageView::progress, this, [this](int percent) {
     if (!SkipProgressBarChanging) pnlStatus->setProgress(percent);
@@ -97,6 +103,12 @@ void LumoraMainForm::bindView(VersionView* view) {
   connect(view, &ImageView::finishWork, this, [this] {
     if (!SkipProgressBarChanging) pnlStatus->setProgress(0);
   });
+}
+
+void LumoraMainForm::ImageEnViewImageChange() {
+  UpdateActiveTabAndRewriteMenuItem();
+  UpdateButtonStatus();
+  emit seams_.UpdateHistoryList();
 }
 
 void LumoraMainForm::publishColourMode(VersionView* view) {
@@ -113,6 +125,11 @@ void LumoraMainForm::UpdateButtonStatus() {
   if (view) {
     state.hasView = true;
     const LayerStack& layers = view->version().Layers;
+    const History& history = view->history();
+    state.canUndo = history.canUndo();
+    state.canRedo = history.canRedo();
+    state.undoName = history.undoCaption();
+    state.redoName = history.redoCaption();
     state.currentLayerIndex = layers.currentIndex();
     if (const Layer* current = layers.current()) {
       state.currentIsMask = current->fIsMask;

@@ -16,6 +16,7 @@
 #include "app/ClosePageControlHandler.h"
 #include "app/DarkStyle.h"
 #include "app/FramelessWindow.h"
+#include "app/HistoryPanel.h"
 #include "app/LumoraMainForm.h"
 #include "app/MainActions.h"
 #include "app/Prompter.h"
@@ -132,6 +133,8 @@ void LumoraMainForm::buildLayout() {
       sidePages(PanelRight, "PageControlHistoryAndSamples", {{"TabSheet1", "History"}, {"TabSheetSamples", "Samples"}});
   versions_ = new VersionsPanel(*this, PageControlLayersAndVersions->findChild<QWidget*>("TabSheetVersions"));
   connect(&seams_, &ProgramSeams::lbVersionsUpdate, versions_, &VersionsPanel::lbVersionsUpdate);
+  history_ = new HistoryPanel(*this, PageControlHistoryAndSamples->findChild<QWidget*>("TabSheet1"));
+  connect(&seams_, &ProgramSeams::UpdateHistoryList, history_, &HistoryPanel::UpdateHistoryList);
   right->addWidget(PageControlTools, 2);
   right->addWidget(PageControlLayersAndVersions, 3);
   right->addWidget(PageControlHistoryAndSamples, 2);
@@ -210,10 +213,12 @@ void LumoraMainForm::TranslateInterface() {
       pages->setTabText(i, TranslateText(pages->widget(i)->property("caption").toString()));
   panStartScreen->translate();
   versions_->translate();
+  history_->translate();
   TitleBarPanel1->retranslate();
   pnlStatus->Label2->setText(TranslateText("Zoom") + ":");
   rebuildRecentMenu();
   UpdateActiveTabAndRewriteMenuItem();
+  UpdateButtonStatus();  // the undo and redo captions name their steps again
   UpdateStatusCaption(false);
 }
 

@@ -2,13 +2,33 @@
 
 namespace lumo {
 
-VersionView::VersionView(QWidget* parent) : ImageView(parent) { setLayers(&version_.Layers); }
+VersionView::VersionView(QWidget* parent) : ImageView(parent) {
+  setLayers(&version_.Layers);
+  startHistory();
+}
 
 void VersionView::setVersion(Version&& version) {
   version_ = std::move(version);
+  startHistory();  // the steps of the old layers mean nothing to the new ones
   setLayers(&version_.Layers);
   setColorProfile(version_.IO.InputICCProfile);
   updateImage();
+}
+
+void VersionView::startHistory() {
+  history_ = std::make_unique<History>(version_.Layers);
+  shownStackRevision_ = 0;
+  history_->setChangedCallback([this] { historyChanged(); });
+}
+
+void VersionView::historyChanged() {
+  // Undo and redo changed the layers; recording and clearing leave them to the caller.
+  if (history_->stackRevision() != shownStackRevision_) {
+    shownStackRevision_ = history_->stackRevision();
+    version_.Modified = true;
+    updateImage();
+  }
+  if (!imageChangeDetached_) emit imageChanged();
 }
 
 std::vector<VersionView*> versionViewsOf(const QObject* tab) {

@@ -1,9 +1,13 @@
 #pragma once
 // The view of one version of a document: the image platform's view showing the
-// version's layers, with the document's file name and the version's name.
+// version's layers, with the document's file name, the version's name and the
+// version's undo and redo lists.
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "document/Version.h"
+#include "engine/history/History.h"
 #include "engine/view/ImageView.h"
 
 namespace lumo {
@@ -15,8 +19,12 @@ class VersionView : public ImageView {
 
   Version& version() { return version_; }
   const Version& version() const { return version_; }
-  // Takes the version's layers, names and options; the view shows the new layers.
+  // Takes the version's layers, names and options; the view shows the new layers and
+  // starts a history of its own for them.
   void setVersion(Version&& version);
+
+  History& history() { return *history_; }
+  const History& history() const { return *history_; }
 
   QString TheFileName() const { return version_.TheFileName; }
   void setTheFileName(const QString& name) { version_.TheFileName = name; }
@@ -25,8 +33,23 @@ class VersionView : public ImageView {
   bool isModified() const { return version_.Modified; }
   void setModified(bool modified) { version_.Modified = modified; }
 
+  // While detached, imageChanged is not sent: a jump through the history list refreshes
+  // the list itself instead of being refilled halfway.
+  void setImageChangeDetached(bool detached) { imageChangeDetached_ = detached; }
+
+ signals:
+  // The image or its history changed (a step recorded, undone or redone, the history
+  // cleared).
+  void imageChanged();
+
  private:
+  void startHistory();
+  void historyChanged();
+
   Version version_;
+  std::unique_ptr<History> history_;
+  uint64_t shownStackRevision_ = 0;  // of the history, when the view last showed its layers
+  bool imageChangeDetached_ = false;
 };
 
 // The version views of a document's tab (the tab's children), in document order.

@@ -3,6 +3,7 @@ target_sources(lumo_app PRIVATE
   Prompter.cpp
   ProgramSeams.cpp
   DarkStyle.cpp
+  PanelList.cpp
   VersionView.cpp
   StatusBar.cpp
   StartScreen.cpp

@@ -1,37 +1,25 @@
 #include "versions/VersionsPanel.h"
 
-#include <QHBoxLayout>
+#include <QBoxLayout>
 #include <QKeyEvent>
-#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <algorithm>
 
 #include "app/CloseTabSheet.h"
 #include "app/LumoraMainForm.h"
+#include "app/PanelList.h"
 #include "app/Prompter.h"
 #include "app/VersionView.h"
 #include "settings/Translation.h"
 #include "versions/VersionNames.h"
-#include "versions/VersionsDelegate.h"
 #include "versions/VersionsList.h"
 
 namespace lumo {
 namespace {
-
-QToolButton* barButton(QWidget* bar, const char* name, const QString& glyph) {
-  auto* button = new QToolButton(bar);
-  button->setObjectName(name);
-  button->setAutoRaise(true);
-  button->setText(glyph);
-  button->setFixedSize(30, 30);
-  bar->layout()->addWidget(button);
-  return button;
-}
 
 QAction* menuItem(QMenu* menu, const char* name) {
   QAction* item = menu->addAction(QString());
@@ -43,20 +31,15 @@ QAction* menuItem(QMenu* menu, const char* name) {
 
 VersionsPanel::VersionsPanel(LumoraMainForm& window, QWidget* page) : QObject(&window), window_(window) {
   setObjectName("VersionsPanel");
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
+  QBoxLayout* layout = panelPageLayout(page);
 
   lbVersions = new VersionsList(page);
   lbVersions->setObjectName("lbVersions");
-  lbVersions->setFrameShape(QFrame::NoFrame);
-  lbVersions->setSelectionMode(QAbstractItemView::SingleSelection);
-  lbVersions->setUniformItemSizes(true);
-  lbVersions->setItemDelegate(new VersionsDelegate([this] { return window_.ActiveImageEnView() != nullptr; }, lbVersions));
+  // The main version (entry 0) is drawn bold.
+  applyPanelListLook(
+      lbVersions, [this] { return window_.ActiveImageEnView() != nullptr; },
+      [](int row) { return PanelEntryLook{.bold = row == 0}; });
   lbVersions->setContextMenuPolicy(Qt::CustomContextMenu);
-  QPalette colours = lbVersions->palette();
-  colours.setColor(QPalette::Base, VersionsDelegate::kBackground);
-  lbVersions->setPalette(colours);
   layout->addWidget(lbVersions, 1);
 
   Edit1 = new QLineEdit(lbVersions->viewport());
@@ -65,18 +48,13 @@ VersionsPanel::VersionsPanel(LumoraMainForm& window, QWidget* page) : QObject(&w
   Edit1->hide();
   Edit1->installEventFilter(this);
 
-  Panel3 = new QWidget(page);
-  Panel3->setObjectName("Panel3");
-  auto* bar = new QHBoxLayout(Panel3);
-  bar->setContentsMargins(4, 2, 4, 2);
-  bar->setSpacing(2);
-  btAddVersion = barButton(Panel3, "btAddVersion", QStringLiteral("+"));
-  btnRemoveVersion = barButton(Panel3, "btnRemoveVersion", QStringLiteral("\u2212"));
-  btnCreateVersionsUsingPresets = barButton(Panel3, "btnCreateVersionsUsingPresets", QStringLiteral("\u2726"));
-  btnPresetEditor = barButton(Panel3, "btnPresetEditor", QStringLiteral("\u270E"));
-  btnSetAsMainVersion = barButton(Panel3, "btnSetAsMainVersion", QStringLiteral("\u2605"));
-  bar->addStretch();
-  layout->addWidget(Panel3);
+  Panel3 = addButtonBar(page, "Panel3");
+  btAddVersion = addBarButton(Panel3, "btAddVersion", QStringLiteral("+"));
+  btnRemoveVersion = addBarButton(Panel3, "btnRemoveVersion", QStringLiteral("\u2212"));
+  btnCreateVersionsUsingPresets = addBarButton(Panel3, "btnCreateVersionsUsingPresets", QStringLiteral("\u2726"));
+  btnPresetEditor = addBarButton(Panel3, "btnPresetEditor", QStringLiteral("\u270E"));
+  btnSetAsMainVersion = addBarButton(Panel3, "btnSetAsMainVersion", QStringLiteral("\u2605"));
+  static_cast<QBoxLayout*>(Panel3->layout())->addStretch();
 
   PopupMenu1 = new QMenu(lbVersions);
   PopupMenu1->setObjectName("PopupMenu1");

@@ -43,6 +43,7 @@ QStringList History::redoCaptions() const {
 void History::move(std::deque<Entry>& from, std::deque<Entry>& to) {
   Entry& entry = from.back();
   entry.step->exchange(stack_);
+  ++stackRevision_;
   entry.step->settle(stack_);
   to.push_back(std::move(entry));
   from.pop_back();

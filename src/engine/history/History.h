@@ -64,6 +64,8 @@ class History {
 
   // Grows by one with every change of the lists or of the stack through them.
   uint64_t revision() const { return revision_; }
+  // Grows with every step undone or redone: the stack changed, not only the lists.
+  uint64_t stackRevision() const { return stackRevision_; }
   // Called after every such change, for the window to refresh its lists and commands.
   void setChangedCallback(std::function<void()> callback) { changed_ = std::move(callback); }
 
@@ -81,6 +83,7 @@ class History {
   std::deque<Entry> undo_;  // oldest first
   std::deque<Entry> redo_;  // the next to redo last
   uint64_t revision_ = 0;
+  uint64_t stackRevision_ = 0;
   std::function<void()> changed_;
 };
 

@@ -73,14 +73,25 @@ TEST_F(ThreeSteps, UndoAtKeepsTheUndoneStepsRedoableInOrder) {
   EXPECT_EQ(history.redoCaptions(), QStringList({"A", "B", "C"}));
 }
 
+TEST_F(ThreeSteps, OnlyUndoAndRedoCountAsChangesOfTheStack) {
+  EXPECT_EQ(history.stackRevision(), 0u);  // recording leaves the stack to the command
+  history.undoAt(1);
+  EXPECT_EQ(history.stackRevision(), 2u);
+  history.redo();
+  EXPECT_EQ(history.stackRevision(), 3u);
+  history.recordLayerProperties("D", 0);
+  EXPECT_EQ(history.stackRevision(), 3u);
+}
+
 TEST_F(ThreeSteps, PositionsOutsideTheListChangeNothing) {
-  const uint64_t revision = history.revision();
+  const uint64_t revision = history.revision(), stackRevision = history.stackRevision();
   EXPECT_THROW(history.undoAt(3), std::out_of_range);
   EXPECT_THROW(history.undoAt(-1), std::out_of_range);
   EXPECT_THROW(history.redoAt(0), std::out_of_range);
   EXPECT_EQ(stack.at(0).fName, "C");
   EXPECT_EQ(history.undoCount(), 3);
   EXPECT_EQ(history.revision(), revision);
+  EXPECT_EQ(history.stackRevision(), stackRevision);
   history.redo();  // nothing to redo
   EXPECT_EQ(stack.at(0).fName, "C");
 }
@@ -99,8 +110,10 @@ TEST_F(ThreeSteps, ClearDropsBothListsAndKeepsTheStack) {
   history.undo();
   int calls = 0;
   history.setChangedCallback([&] { ++calls; });
+  const uint64_t stackRevision = history.stackRevision();
   history.clear();
   EXPECT_EQ(calls, 1);
+  EXPECT_EQ(history.stackRevision(), stackRevision);
   EXPECT_FALSE(history.canUndo());
   EXPECT_FALSE(history.canRedo());
   EXPECT_EQ(history.bytes(), 0u);
