@@ -73,6 +73,7 @@ void LumoraMainForm::bindCommands() {
   a.setHandler("ActionRewrite", [files] { files->ActionRewriteExecute(); });
   a.setHandler("ActionExportAs", [files] { files->ActionExportAsExecute(); });
   a.setHandler("ActionExportVersions", [files] { files->ActionExportVersionsExecute(); });
+  a.setHandler("ActionOpenAndPlace", [files] { files->ActionOpenAndPlaceExecute(); });
   a.setHandler("ActionImageDuplicate", [files] { files->ActionImageDuplicateExecute(); });
 
   // The start screen's buttons are the open and new commands, enabled as they are.

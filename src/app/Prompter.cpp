@@ -83,6 +83,10 @@ QString Prompter::saveFileName(const QString& caption, const QString& start, con
   return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, start, filter, chosenFilter, options);
 }
 
+QStringList Prompter::openFileNames(const QString& caption, const QString& start, const QString& filter) {
+  return QFileDialog::getOpenFileNames(QApplication::activeWindow(), caption, start, filter);
+}
+
 int Prompter::execDialog(QDialog& dialog) { return dialog.exec(); }
 
 std::optional<QString> Prompter::inputText(const QString& caption, const QString& prompt, const QString& value) {

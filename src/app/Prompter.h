@@ -2,6 +2,7 @@
 // Every question and message the program puts to the user goes through one prompter, so
 // that tests answer them without a person. The program's own is the desktop's dialogs.
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QDialog;
@@ -28,6 +29,9 @@ class Prompter {
   // With `confirmOverwrite` off an existing file is taken without a question.
   virtual QString saveFileName(const QString& caption, const QString& start, const QString& filter,
                                QString* chosenFilter, bool confirmOverwrite = true);
+  // The open dialog for several files: `start` is the folder, `filter` as for
+  // saveFileName. Returns the chosen files in the dialog's order, none when cancelled.
+  virtual QStringList openFileNames(const QString& caption, const QString& start, const QString& filter);
   // Runs one of the program's own dialogs modally and returns its result
   // (QDialog::Accepted or Rejected).
   virtual int execDialog(QDialog& dialog);

@@ -1,5 +1,7 @@
 #include "app/VersionView.h"
 
+#include "engine/pixels/PixelConvert.h"
+
 namespace lumo {
 
 VersionView::VersionView(QWidget* parent) : ImageView(parent) {
@@ -29,6 +31,16 @@ void VersionView::historyChanged() {
     updateImage();
   }
   if (!imageChangeDetached_) emit imageChanged();
+}
+
+void CheckAndCorrectPixelFormatOfLayer(VersionView* view, int index) {
+  LayerStack& layers = view->version().Layers;
+  const ImageLayer* background = layers.background();
+  auto* layer = layerAs<ImageLayer>(&layers.at(index));
+  if (!background || !layer || layer->bitmap.isNull() || background->bitmap.isNull()) return;
+  if (layer->bitmap.format() != background->bitmap.format())
+    layer->bitmap = convertPixelFormat(layer->bitmap, background->bitmap.format());
+  view->updateImage();
 }
 
 std::vector<VersionView*> versionViewsOf(const QObject* tab) {

@@ -52,6 +52,10 @@ class VersionView : public ImageView {
   bool imageChangeDetached_ = false;
 };
 
+// Gives image layer `index` the background's pixel format (an image placed from a file
+// keeps the version's colour mode), then repaints the view.
+void CheckAndCorrectPixelFormatOfLayer(VersionView* view, int index);
+
 // The version views of a document's tab (the tab's children), in document order.
 std::vector<VersionView*> versionViewsOf(const QObject* tab);
 

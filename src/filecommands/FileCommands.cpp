@@ -290,6 +290,49 @@ void FileCommands::ActionExportVersionsExecute() {
   window_.SaveSettingsInRegistry();
 }
 
+// ---- Open and place ----
+
+void FileCommands::ActionOpenAndPlaceExecute() {
+  VersionView* view = window_.ActiveImageEnView();
+  if (!view) return;
+  const QString folder = window_.settings.fOpenFile_RecentFolder;
+  const QStringList files =
+      prompter().openFileNames(TranslateText("Open and Place"), folder, fileDialogFilter(openDialogFilter()));
+  if (files.isEmpty()) return;
+  // The whole import is one step.
+  view->history().recordStack(TranslateText("Import layer"));
+  for (const QString& file : files)
+    if (!placeFile(*view, file)) ShowPlainMessage(TranslateText("Unable to open file:") + "\n" + file);
+  view->version().Layers.deselectAll();
+  view->setModified(true);
+  view->updateImage();
+  emit window_.seams().CursorToolClick();
+  window_.UpdateActiveTabAndRewriteMenuItem();
+  window_.UpdateButtonStatus();
+}
+
+bool FileCommands::placeFile(VersionView& view, const QString& file) {
+  LayerStack& layers = view.version().Layers;
+  if (QFileInfo(file).suffix().compare(QLatin1String("lmrd"), Qt::CaseInsensitive) == 0) {
+    ProjectLoadOptions options;
+    options.params = view.version().IO;
+    ProjectLoadResult project = loadProjectFile(file, options);
+    if (project.versions.empty()) return false;
+    LayerStack& placed = project.versions.front().Layers;
+    while (!placed.isEmpty()) layers.add(placed.take(0));
+    return true;
+  }
+  auto layer = std::make_unique<ImageLayer>();
+  IOParams params = view.version().IO;
+  if (!loadImageFile(file, layer->bitmap, params, nullptr)) return false;
+  layer->Width = layer->bitmap.width();
+  layer->Height = layer->bitmap.height();
+  layer->fName = QFileInfo(file).completeBaseName();
+  const int index = layers.add(std::move(layer));
+  CheckAndCorrectPixelFormatOfLayer(&view, index);
+  return true;
+}
+
 // ---- Duplicate ----
 
 void FileCommands::ActionImageDuplicateExecute() {

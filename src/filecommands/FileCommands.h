@@ -25,6 +25,9 @@ class FileCommands : public QObject {
   void ActionRewriteExecute();
   void ActionExportAsExecute();
   void ActionExportVersionsExecute();
+  // Image files as new layers of the active version, a project's first version's layers
+  // on top of them; one history step.
+  void ActionOpenAndPlaceExecute();
   // A new document holding a copy of the active version alone.
   void ActionImageDuplicateExecute();
 
@@ -40,6 +43,8 @@ class FileCommands : public QObject {
   // Asks for the export target and its format options; empty when cancelled.
   QString askExportName(VersionView& active, bool confirmOverwrite, IOParams& options);
   bool exportVersion(VersionView& view, const QString& fileName);
+  // Adds the layers `file` brings to `view`: its picture, or a project's first version.
+  bool placeFile(VersionView& view, const QString& file);
 
   LumoraMainForm& window_;
 };

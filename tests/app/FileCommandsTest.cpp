@@ -425,5 +425,42 @@ TEST_F(FileCommandsTest, DuplicateMakesADocumentOfTheActiveVersionAlone) {
   EXPECT_EQ(versionViewsOf(shown->parent()).size(), 3u);
 }
 
+TEST_F(FileCommandsTest, OpenAndPlaceAddsPicturesAndAProjectsLayersAsOneStep) {
+  // A project of two layers, written under an upper-case extension: placing goes by the
+  // extension whatever its case.
+  open(picture("part.png", 20, 10, Qt::green));
+  addVersion("Second");  // only the first version is placed
+  window().ActiveImageEnView()->version().Layers.add(std::make_unique<ImageLayer>());
+  const QString project = root_.filePath("PARTS.LMRD");
+  prompter_.fileNames = {project};
+  act("ActionSaveAs")->trigger();
+  ASSERT_TRUE(QFileInfo::exists(project));
+
+  VersionView* view = open(picture("base.png", 40, 30, Qt::blue));
+  QImage grey(8, 6, QImage::Format_Grayscale8);
+  grey.fill(128);
+  const QString greyFile = root_.filePath("grey.png");
+  ASSERT_TRUE(grey.save(greyFile));
+  prompter_.openFiles = {{greyFile, root_.filePath("missing.png"), project}};
+  act("ActionOpenAndPlace")->trigger();
+
+  const LayerStack& layers = view->version().Layers;
+  ASSERT_EQ(layers.count(), 4);  // background, the grey picture, the project's two layers
+  const auto& placed = static_cast<const ImageLayer&>(layers.at(1));
+  EXPECT_EQ(placed.bitmap.width(), 8);
+  EXPECT_EQ(placed.bitmap.format(), layers.background()->bitmap.format());
+  EXPECT_EQ(static_cast<const ImageLayer&>(layers.at(2)).bitmap.width(), 20);
+  EXPECT_TRUE(layers.selectedIndices().empty());
+  EXPECT_TRUE(view->isModified());
+  EXPECT_EQ(prompter_.asked, QStringList{"Unable to open file:\n" + root_.filePath("missing.png")});
+  EXPECT_EQ(view->history().undoCaptions(), QStringList{"Import layer"});
+  view->history().undo();
+  EXPECT_EQ(view->version().Layers.count(), 1);
+
+  // Cancelled: nothing is recorded.
+  act("ActionOpenAndPlace")->trigger();
+  EXPECT_EQ(view->history().undoCount(), 0);
+}
+
 }  // namespace
 }  // namespace lumo

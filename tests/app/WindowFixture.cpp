@@ -31,6 +31,15 @@ QString ScriptedPrompter::saveFileName(const QString& caption, const QString& st
   return name;
 }
 
+QStringList ScriptedPrompter::openFileNames(const QString& caption, const QString& start, const QString&) {
+  fileCaptions << caption;
+  fileStarts << start;
+  if (openFiles.empty()) return {};
+  const QStringList files = openFiles.front();
+  openFiles.pop_front();
+  return files;
+}
+
 int ScriptedPrompter::execDialog(QDialog& dialog) {
   dialogsShown << dialog.objectName();
   if (dialogs.empty()) return QDialog::Rejected;

@@ -29,6 +29,10 @@ class ScriptedPrompter : public Prompter {
   // captions and start paths are kept.
   QString saveFileName(const QString& caption, const QString& start, const QString& filter, QString* chosenFilter,
                        bool confirmOverwrite) override;
+  // Open dialogs take the next of `openFiles` (cancelled when it runs dry); their start
+  // folders are kept in `fileStarts`.
+  QStringList openFileNames(const QString& caption, const QString& start, const QString& filter) override;
+  std::deque<QStringList> openFiles;
   // The program's own dialogs are handed to the next of `dialogs`, which fills them and
   // returns the result (rejected when it runs dry); their object names are kept.
   int execDialog(QDialog& dialog) override;
