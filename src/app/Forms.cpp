@@ -3,12 +3,14 @@
 #include "app/LumoraMainForm.h"
 #include "app/TabsList.h"
 #include "filecommands/FormNewImage.h"
+#include "rawimport/FormRAWImport.h"
 
 namespace lumo {
 
 Forms::Forms(SettingsStore& store)
     : mainForm(std::make_unique<LumoraMainForm>(store)),
       FormNewImage(std::make_unique<TFormNewImage>(mainForm.get())),
+      FormRAWImport(std::make_unique<TFormRAWImport>(mainForm.get())),
       frmTabsList(std::make_unique<TabsList>(mainForm.get())) {
   mainForm->setForms(this);
   mainForm->setTabsList(frmTabsList.get());

@@ -9,12 +9,14 @@ class LumoraMainForm;
 class SettingsStore;
 class TabsList;
 class TFormNewImage;
+class TFormRAWImport;
 
 struct Forms {
   explicit Forms(SettingsStore& store);
   ~Forms();
   std::unique_ptr<LumoraMainForm> mainForm;
   std::unique_ptr<TFormNewImage> FormNewImage;
+  std::unique_ptr<TFormRAWImport> FormRAWImport;
   std::unique_ptr<TabsList> frmTabsList;
 };
 

@@ -37,20 +37,9 @@ void keepDecoderFacts(const IOParams& decoded, IOParams& found) {
   if (found.EXIF_ISOSpeedRatings == kNoExifInt) found.EXIF_ISOSpeedRatings = decoded.EXIF_ISOSpeedRatings;
 }
 
-}  // namespace
-
-bool decodeImage(const uint8_t* data, size_t size, const QString& nameHint, Bitmap& out, IOParams& params,
-                 QString* error) {
-  const QString shown = nameHint.isEmpty() ? QString("The image") : QFileInfo(nameHint).fileName();
-  if (size == 0) return fail(error, QString("%1 is empty").arg(shown));
-  const FileTypeInfo* byName = nameHint.isEmpty() ? nullptr : fileTypeOfFileName(nameHint);
-  bool weak = false;
-  const int32_t sniffed = detectFileType(data, std::min(size, kDetectBytes), &weak);
-  int32_t code = byName ? byName->code : 0;
-  // Many camera RAW files are TIFF containers, so a TIFF signature says nothing against
-  // a RAW name (any other signature does); a weak guess never overrules a known extension.
-  const bool rawInTiff = code == FileTypeCode::RAW && sniffed == FileTypeCode::TIFF;
-  if (sniffed && sniffed != code && !rawInTiff && !(weak && code)) code = sniffed;
+// Reads the bytes as the type `code`; `shown` names the file in errors.
+bool decodeAs(int32_t code, const uint8_t* data, size_t size, const QString& nameHint, const QString& shown,
+              Bitmap& out, IOParams& params, QString* error) {
   const FileTypeInfo* type = fileTypeByCode(code);
   if (!type) return fail(error, QString("%1 is not an image file of a known type").arg(shown));
   if (code == FileTypeCode::LMRD)
@@ -80,7 +69,13 @@ bool decodeImage(const uint8_t* data, size_t size, const QString& nameHint, Bitm
   return true;
 }
 
-bool loadImageFile(const QString& path, Bitmap& out, IOParams& params, QString* error) {
+QString shownName(const QString& nameHint) {
+  return nameHint.isEmpty() ? QString("The image") : QFileInfo(nameHint).fileName();
+}
+
+// `read` over the whole file, mapped where the file system allows.
+template <typename Read>
+bool readFile(const QString& path, QString* error, Read read) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return fail(error, QString("Cannot open %1: %2").arg(path, file.errorString()));
   const qint64 size = file.size();
@@ -92,7 +87,37 @@ bool loadImageFile(const QString& path, Bitmap& out, IOParams& params, QString* 
     if (copy.size() != size) return fail(error, QString("Cannot read %1").arg(path));
     data = reinterpret_cast<const uint8_t*>(copy.constData());
   }
-  return decodeImage(data, size_t(size), path, out, params, error);
+  return read(data, size_t(size));
+}
+
+}  // namespace
+
+bool decodeImage(const uint8_t* data, size_t size, const QString& nameHint, Bitmap& out, IOParams& params,
+                 QString* error) {
+  const QString shown = shownName(nameHint);
+  if (size == 0) return fail(error, QString("%1 is empty").arg(shown));
+  const FileTypeInfo* byName = nameHint.isEmpty() ? nullptr : fileTypeOfFileName(nameHint);
+  bool weak = false;
+  const int32_t sniffed = detectFileType(data, std::min(size, kDetectBytes), &weak);
+  int32_t code = byName ? byName->code : 0;
+  // Many camera RAW files are TIFF containers, so a TIFF signature says nothing against
+  // a RAW name (any other signature does); a weak guess never overrules a known extension.
+  const bool rawInTiff = code == FileTypeCode::RAW && sniffed == FileTypeCode::TIFF;
+  if (sniffed && sniffed != code && !rawInTiff && !(weak && code)) code = sniffed;
+  return decodeAs(code, data, size, nameHint, shown, out, params, error);
+}
+
+bool loadImageFile(const QString& path, Bitmap& out, IOParams& params, QString* error) {
+  return readFile(path, error, [&](const uint8_t* data, size_t size) {
+    return decodeImage(data, size, path, out, params, error);
+  });
+}
+
+bool loadImageFileAs(const QString& path, int32_t type, Bitmap& out, IOParams& params, QString* error) {
+  return readFile(path, error, [&](const uint8_t* data, size_t size) {
+    const int32_t code = type ? type : detectFileType(data, std::min(size, kDetectBytes));
+    return decodeAs(code, data, size, path, shownName(path), out, params, error);
+  });
 }
 
 bool encodeImage(const QString& extension, const Bitmap& image, const IOParams& params, QByteArray& out,

@@ -15,6 +15,9 @@ namespace lumo {
 // `params` describes what was read (type, size, depth, resolution, orientation); on
 // failure `out` and `params` are left as they were and `error` says why.
 bool loadImageFile(const QString& path, Bitmap& out, IOParams& params, QString* error);
+// The same, read as the type `type` (a registry code) whatever the name and signature
+// say; with `type` 0, as the type the signature shows whatever the name says.
+bool loadImageFileAs(const QString& path, int32_t type, Bitmap& out, IOParams& params, QString* error);
 // The same for a file already in memory; `nameHint` (a file name, or empty) gives the
 // type when the bytes' own signature is weak or absent, and names the file in errors.
 bool decodeImage(const uint8_t* data, size_t size, const QString& nameHint, Bitmap& out, IOParams& params,

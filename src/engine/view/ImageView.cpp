@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "engine/io/ImageCodecs.h"
 #include "engine/view/RulerBand.h"
 
 namespace lumo {
@@ -19,6 +22,22 @@ namespace {
 // of a slightly larger area costs less than many small ones.
 constexpr int kMaxPaintRects = 8;
 constexpr int kScrollStep = 20;  // pixels per arrow key or scroll-bar arrow
+
+// A magnifying glass with a plus, its hot spot at the centre of the lens.
+QCursor magnifierCursor() {
+  QPixmap pixmap(32, 32);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  for (const auto& [colour, width] : {std::pair{QColor(Qt::white), 5.0}, std::pair{QColor(Qt::black), 2.0}}) {
+    p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
+    p.drawEllipse(QPointF(12, 12), 8, 8);
+    p.drawLine(QPointF(18, 18), QPointF(28, 28));
+    p.drawLine(QPointF(8, 12), QPointF(16, 12));
+    p.drawLine(QPointF(12, 8), QPointF(12, 16));
+  }
+  return QCursor(pixmap, 12, 12);
+}
 
 // Drawn size of `pixels` at `scale`: at least one pixel, far inside int.
 int drawnLength(int pixels, double scale) { return int(std::clamp(std::lround(pixels * scale), 1L, long(1) << 30)); }
@@ -317,7 +336,28 @@ void ImageView::wheelEvent(QWheelEvent* event) {
   event->accept();
 }
 
+void ImageView::setMouseInteract(MouseInteract interact) {
+  interact_ = interact;
+  viewport()->setCursor(interact == miZoom ? magnifierCursor() : QCursor(Qt::OpenHandCursor));
+}
+
+void ImageView::rotate90(bool clockwise) {
+  ImageLayer* background = layers_ ? layers_->background() : nullptr;
+  if (!background || background->bitmap.isNull()) return;
+  // The EXIF orientations 6 and 8 are the quarter turns clockwise and counter-clockwise.
+  background->bitmap = applyOrientation(background->bitmap, clockwise ? 6 : 8);
+  std::swap(background->Width, background->Height);
+  background->Changed = true;
+  setLayers(layers_);
+}
+
 void ImageView::mousePressEvent(QMouseEvent* event) {
+  if (interact_ == miZoom && layers_ &&
+      (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)) {
+    const bool out = event->button() == Qt::RightButton || event->modifiers().testFlag(Qt::ShiftModifier);
+    zoomAt(out ? zoom_ / kClickZoomStep : zoom_ * kClickZoomStep, event->position().toPoint());
+    return;
+  }
   if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(event);
   dragging_ = true;
   dragFrom_ = event->position().toPoint();
@@ -334,7 +374,13 @@ void ImageView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void ImageView::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) dragging_ = false;
+  // The release ends what the press began here.
+  if (event->button() == Qt::LeftButton && dragging_) {
+    dragging_ = false;
+    event->accept();
+    return;
+  }
+  if (interact_ == miZoom) return event->accept();
   QAbstractScrollArea::mouseReleaseEvent(event);
 }
 

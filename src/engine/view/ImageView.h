@@ -21,8 +21,12 @@ class ImageView : public QAbstractScrollArea {
  public:
   // What viewChanged reports.
   enum ViewChange : int { ViewScrolled = 0, ViewZoomed = 1, ViewResized = 2 };
+  // What the left mouse button does: drag the picture, or zoom in at the click (zoom
+  // out with the right button or with Shift).
+  enum MouseInteract : int { miScroll = 0, miZoom = 1 };
   static constexpr double kMinZoom = 0.1, kMaxZoom = 10000;  // percent
   static constexpr double kWheelStep = 1.25;                 // zoom factor of one wheel notch
+  static constexpr double kClickZoomStep = 1.5;              // zoom factor of one click in miZoom
   static constexpr int kRulerSize = 27;                      // pixels
   static constexpr int kRestMilliseconds = 200;              // before a delayed filter applies
 
@@ -61,6 +65,13 @@ class ImageView : public QAbstractScrollArea {
   bool scrollBarsAlwaysVisible() const { return horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn; }
   void setWheelZoomInverted(bool on) { wheelInverted_ = on; }
   bool wheelZoomInverted() const { return wheelInverted_; }
+  // Also shows the interaction's cursor over the picture: a hand, or a magnifier.
+  void setMouseInteract(MouseInteract interact);
+  MouseInteract mouseInteract() const { return interact_; }
+
+  // Turns the background picture a quarter turn without resampling (a fast rotation);
+  // meant for views of a single picture such as previews.
+  void rotate90(bool clockwise);
 
   // Viewport coordinates to picture coordinates and back.
   QPointF viewToImage(const QPoint& viewPos) const;
@@ -113,6 +124,7 @@ class ImageView : public QAbstractScrollArea {
   RulerBand* topRuler_ = nullptr;
   RulerBand* leftRuler_ = nullptr;
   bool wheelInverted_ = false;
+  MouseInteract interact_ = miScroll;
   bool dragging_ = false;
   QPoint dragFrom_;
 };

@@ -4,6 +4,9 @@
 #include <functional>
 #include <memory>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "engine/io/DngWriter.h"
 #include "engine/io/FileTypeRegistry.h"
 #include "engine/io/ImageCodecs.h"
@@ -174,6 +177,46 @@ TEST_F(RawCodecTest, DngGoesToTheRawReaderAndDecodes) {
   const Mean top = meanOf(image, 2, 20), bottom = meanOf(image, 28, 46);
   EXPECT_GT(top.r, top.b + 100);
   EXPECT_GT(bottom.b, bottom.r + 100);
+}
+
+// Reading as a chosen type ignores the name; type 0 goes by the signature alone.
+TEST_F(RawCodecTest, LoadingAsATypeIgnoresTheName) {
+  QTemporaryDir dir;
+  const QString misnamed = dir.filePath("shot.tif");
+  QFile file(misnamed);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(makeDng());
+  file.close();
+  IOParams p;
+  Bitmap image;
+  ASSERT_TRUE(loadImageFileAs(misnamed, FileTypeCode::RAW, image, p, &error)) << error.toStdString();
+  EXPECT_EQ(p.FileType, FileTypeCode::RAW);
+  EXPECT_EQ(p.FileName, misnamed);
+  EXPECT_EQ(image.width(), 64);
+  EXPECT_EQ(p.RAW_Camera, "Lumora Test Camera");
+
+  const QString png = dir.filePath("picture.nef");
+  Bitmap small(5, 4, PixelFormat::ie24RGB);
+  QByteArray bytes;
+  ASSERT_TRUE(encodeImage("png", small, IOParams{}, bytes, &error));
+  QFile pngFile(png);
+  ASSERT_TRUE(pngFile.open(QIODevice::WriteOnly));
+  pngFile.write(bytes);
+  pngFile.close();
+  IOParams q;
+  EXPECT_FALSE(loadImageFileAs(png, FileTypeCode::RAW, image, q, &error));
+  EXPECT_FALSE(error.isEmpty());
+  ASSERT_TRUE(loadImageFileAs(png, 0, image, q, &error)) << error.toStdString();
+  EXPECT_EQ(q.FileType, FileTypeCode::PNG);
+  EXPECT_EQ(image.width(), 5);
+
+  const QString text = dir.filePath("notes.dng");
+  QFile textFile(text);
+  ASSERT_TRUE(textFile.open(QIODevice::WriteOnly));
+  textFile.write("no picture in here");
+  textFile.close();
+  EXPECT_FALSE(loadImageFileAs(text, 0, image, q, &error));
+  EXPECT_TRUE(error.contains("not an image file")) << error.toStdString();
 }
 
 TEST_F(RawCodecTest, CameraAndExifFacts) {

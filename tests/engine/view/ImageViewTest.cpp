@@ -1,7 +1,10 @@
 // Zoom, fit, scroll, wheel and rulers of the version view.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <QScrollBar>
+#include <QTest>
 #include <QSignalSpy>
 #include <QWheelEvent>
 
@@ -197,6 +200,53 @@ TEST_F(ImageViewTest, ReducingTheLayersReportsProgressOnce) {
   view->setZoom(22);  // the same levels serve
   EXPECT_EQ(progress.count(), 2);
   EXPECT_EQ(finished.count(), 1);
+}
+
+TEST_F(ImageViewTest, AQuarterTurnMovesEveryPixelAndFitsAgain) {
+  makeView(QSize(600, 400));
+  view->setAutoShrink(true);
+  const Bitmap before = stack.background()->bitmap;
+  auto pixel = [](const Bitmap& b, int x, int y) {
+    const uint8_t* p = b.scanline(y) + x * 3;
+    return std::array<uint8_t, 3>{p[0], p[1], p[2]};
+  };
+  view->rotate90(true);
+  const Bitmap& turned = stack.background()->bitmap;
+  ASSERT_EQ(QSize(turned.width(), turned.height()), QSize(400, 600));
+  EXPECT_EQ(stack.background()->rect(), QRectF(0, 0, 400, 600));
+  // Clockwise: the top-left corner goes to the top right, the bottom left to the top left.
+  EXPECT_EQ(pixel(turned, 399, 0), pixel(before, 0, 0));
+  EXPECT_EQ(pixel(turned, 0, 0), pixel(before, 0, 399));
+  EXPECT_EQ(pixel(turned, 10, 20), pixel(before, 20, 389));
+  EXPECT_NEAR(view->zoom(), 100.0 * 200 / 600, 1e-9);  // fitted to the view's height
+  view->rotate90(false);
+  EXPECT_TRUE(stack.background()->bitmap.samePixels(before));
+}
+
+TEST_F(ImageViewTest, ZoomInteractionZoomsAtTheClick) {
+  makeView(QSize(2000, 1500));
+  EXPECT_EQ(view->mouseInteract(), ImageView::miScroll);
+  view->setMouseInteract(ImageView::miZoom);
+  EXPECT_NE(view->viewport()->cursor().shape(), Qt::ArrowCursor);
+  const QPoint at(80, 50);
+  const QPointF under = view->viewToImage(at);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_NEAR(view->zoom(), 100 * ImageView::kClickZoomStep, 1e-9);
+  expectNear(view->viewToImage(at), under, 1);
+  QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, at);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, at);
+  EXPECT_NEAR(view->zoom(), 100 / ImageView::kClickZoomStep, 1e-9);
+
+  // Scrolling drags the picture instead.
+  view->setMouseInteract(ImageView::miScroll);
+  EXPECT_EQ(view->viewport()->cursor().shape(), Qt::OpenHandCursor);
+  view->setZoom(100);
+  const int from = view->horizontalScrollBar()->value();
+  QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+  QTest::mouseMove(view->viewport(), QPoint(60, 100));
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 100));
+  EXPECT_EQ(view->horizontalScrollBar()->value(), from + 40);
+  EXPECT_DOUBLE_EQ(view->zoom(), 100);
 }
 
 TEST(RulerBand, NumberedTicksAreTheSmallestRoundStepThatLeavesRoom) {
