@@ -4,6 +4,7 @@
 #include <chrono>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -54,17 +55,25 @@ int startOnce(int argc, char** argv, bool editor) {
   return 0;
 }
 
-// The time a fresh process of this benchmark reports for one kind of start.
+// The time a fresh process of this benchmark reports for one kind of start; a start
+// that fails ends the benchmark.
 double timedStart(const char* program, const char* kind) {
   QProcess child;
   child.start(QString::fromLocal8Bit(program), {kind});
-  child.waitForFinished(60000);
-  return child.readAllStandardOutput().trimmed().toDouble();
+  bool ok = child.waitForFinished(60000) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+  const double ms = child.readAllStandardOutput().trimmed().toDouble(&ok);
+  if (!ok || ms <= 0) {
+    std::fprintf(stderr, "bench_start: the %s start failed: %s\n", kind, child.readAllStandardError().constData());
+    std::exit(1);
+  }
+  return ms;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Without a screen the windows are drawn offscreen; the children inherit the choice.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (argc > 1) return startOnce(argc, argv, std::strcmp(argv[1], "editor") == 0);
   constexpr int kRuns = 5;
   std::vector<double> editor, bare;
