@@ -60,7 +60,7 @@ constexpr std::array<KindRun, kPreviewEffectCount> kKinds{{
     {effects::colorCurve, D::Bits16, S::Pixel},
     {effects::levels, D::Bits16, S::Pixel},
     {effects::smooth, D::Bits8, S::Picture},
-    {effects::replaceColor, D::Bits8, S::Pixel},
+    {effects::replaceColor, D::Bits16, S::Pixel},
     {effects::whiteBlackRange, D::Bits16, S::Pixel},
     {otherEffectKernel, D::Bits8, S::Picture},
 }};

@@ -181,6 +181,7 @@ Bitmap enhancedContrast(const Bitmap& source, const ImageEffect& e) {
 // spread over the outputs, channel by channel, or by luminance with the luminance of
 // each triple as its level.
 Bitmap equalize(const Bitmap& source, const ImageEffect& e, Cancel) {
+  requireEightBits(source);
   const bool automatic = e.flag("EQUALIZATION_AUTOEQUALIZE");
   const RGB24 low = e.triple("EQUALIZATION_THRESHOLDDOWN"), high = e.triple("EQUALIZATION_THRESHOLDUP");
   const RGB24 outLow = e.triple("EQUALIZATION_EQDOWN"), outHigh = e.triple("EQUALIZATION_EQUP");
@@ -196,6 +197,7 @@ Bitmap equalize(const Bitmap& source, const ImageEffect& e, Cancel) {
 }
 
 Bitmap autoEnhance(const Bitmap& source, const ImageEffect& e, Cancel cancel) {
+  requireEightBits(source);
   switch (e.integer("AUTOENHANCE_METHOD")) {
     case 1: return toneMapped(source, e, cancel);
     case 2: {

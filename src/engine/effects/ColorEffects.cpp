@@ -105,6 +105,7 @@ Bitmap grayScaleBalance(const Bitmap& source, const ImageEffect& e, Cancel) {
 
 // Luminance picks the place on the gradient, in `colors` even steps.
 Bitmap gradientMap(const Bitmap& source, const ImageEffect& e, Cancel) {
+  requireEightBits(source);
   const Rgb dark = rgbOf(e.color("GRADIENTMAP_COL1")), light = rgbOf(e.color("GRADIENTMAP_COL2"));
   const int steps = e.integer("GRADIENTMAP_COLORSNUM");
   std::array<std::array<uint8_t, 3>, 256> table;

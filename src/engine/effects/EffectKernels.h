@@ -5,7 +5,8 @@
 // WorkingFormat.h), with or without alpha, and returns a new bitmap in the same format.
 // Colour kinds keep the size and the alpha; geometry kinds may change the size and carry
 // the alpha along. The heavy ones look at `cancel` between steps and return a null
-// bitmap once it is set. Settings come from the effect through its typed accessors.
+// bitmap once it is set. Settings come from the effect through its typed accessors. A
+// kernel handed another format throws std::invalid_argument.
 #include <atomic>
 
 #include "engine/effects/ImageEffect.h"
@@ -23,7 +24,7 @@ Bitmap colorCurve(const Bitmap& source, const ImageEffect& e, Cancel cancel = nu
 Bitmap levels(const Bitmap& source, const ImageEffect& e, Cancel cancel = nullptr);
 Bitmap whiteBlackRange(const Bitmap& source, const ImageEffect& e, Cancel cancel = nullptr);
 
-// Colour per pixel (HSV, HSL, grey balance keep 16 bits).
+// Colour per pixel (all but the gradient map keep 16 bits).
 Bitmap hsv(const Bitmap& source, const ImageEffect& e, Cancel cancel = nullptr);
 Bitmap hsl(const Bitmap& source, const ImageEffect& e, Cancel cancel = nullptr);
 Bitmap grayScaleBalance(const Bitmap& source, const ImageEffect& e, Cancel cancel = nullptr);

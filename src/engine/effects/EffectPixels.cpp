@@ -12,6 +12,8 @@ int matType(const Bitmap& b) { return isDeep(b) ? CV_16UC3 : CV_8UC3; }
 }  // namespace
 
 Bitmap newBitmap(int width, int height, PixelFormat format, const Bitmap& source) {
+  if (format != PixelFormat::ie24RGB && format != PixelFormat::ie48RGB)
+    throw std::invalid_argument("effect kernels take 24-bit or 48-bit RGB");
   const int alignment = source.bitAlignment();
   const size_t rowBytes = Bitmap::rowLength(width, format, alignment);
   const size_t used = size_t(width) * (format == PixelFormat::ie48RGB ? 6 : 3);
@@ -19,6 +21,10 @@ Bitmap newBitmap(int width, int height, PixelFormat format, const Bitmap& source
   for (int y = 0; y < height && used < rowBytes; ++y)
     std::fill_n(plane.data() + rowBytes * size_t(y) + used, rowBytes - used, uint8_t(0));
   return Bitmap::adoptRows(width, height, format, alignment, std::move(plane), 0);
+}
+
+void requireEightBits(const Bitmap& source) {
+  if (source.format() != PixelFormat::ie24RGB) throw std::invalid_argument("this effect kernel takes 24-bit RGB");
 }
 
 cv::Mat matView(const Bitmap& b) {

@@ -43,10 +43,15 @@ T* mutableSamples(Bitmap& b, int y) {
   return reinterpret_cast<T*>(b.mutableScanline(y));
 }
 
-// A bitmap of `format` (3 or 6 bytes a pixel) and the given size with `source`'s bit
-// alignment. Its pixels are left unset, since the kernels write every one of them; only
-// the padding at the rows' ends is zeroed.
+// A bitmap of a working format and the given size with `source`'s bit alignment. Its
+// pixels are left unset, since the kernels write every one of them; only the padding at
+// the rows' ends is zeroed. Throws std::invalid_argument for another format: a kernel
+// was handed a picture that did not pass through toWorkingFormat.
 Bitmap newBitmap(int width, int height, PixelFormat format, const Bitmap& source);
+
+// Throws std::invalid_argument unless the picture is ie24RGB: for the kernels that work
+// at 8 bits only.
+void requireEightBits(const Bitmap& source);
 
 // A result of the source's size and format that shares its alpha plane: what a kernel
 // that changes colours only returns.

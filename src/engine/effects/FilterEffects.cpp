@@ -83,6 +83,7 @@ Bitmap userFilter(const Bitmap& source, const ImageEffect& e, Cancel cancel) {
 // (or of the picture) shines on it with falloff towards the area's edge. The relief is
 // coloured by the picture as far as asked, otherwise white, times the light's colour.
 Bitmap bumpMap(const Bitmap& source, const ImageEffect& e, Cancel cancel) {
+  requireEightBits(source);
   const int w = source.width(), h = source.height();
   const bool whole = e.flag("BUMPMAP_AUTO");
   const double cx = whole ? w / 2.0 : e.integer("BUMPMAP_LEFT") + e.integer("BUMPMAP_WIDTH") / 2.0;
@@ -168,6 +169,7 @@ Bitmap sharpen(const Bitmap& source, const ImageEffect& e, Cancel cancel) {
 // pixels and its colour tolerance grows with the strength; denoise takes it as the
 // non-local means filter strength (search window 21, patch 7).
 Bitmap smooth(const Bitmap& source, const ImageEffect& e, Cancel cancel) {
+  requireEightBits(source);
   const int strength = e.integer("SMOOTH_STRENGTH");
   switch (e.integer("SMOOTH_METHOD")) {
     case 1:

@@ -9,8 +9,9 @@ enum class KernelDepth { Bits8, Bits16 };
 // What every effect does with every pixel format, decided here once:
 // - 24-bit RGB is worked on as it is.
 // - 48-bit RGB and 16-bit grey are worked on at 16 bits by the kinds that can (the tone
-//   curves, HSV, HSL, grey balance, user filter, morphology, sharpen, rotation, flips
-//   and crop) and through 24-bit RGB by the others; 48-bit stays 48-bit either way.
+//   curves, HSV, HSL, grey balance, colour replacement, user filter, morphology,
+//   sharpen, rotation, flips and crop) and through 24-bit RGB by the others; 48-bit
+//   stays 48-bit either way.
 // - Grey pictures (1-bit excepted: 8 and 16-bit grey, float grey) stay grey when every
 //   pixel of the result is still neutral, as with contrast, levels, curves on all
 //   channels, sharpening or geometry; a kind that brings colour in makes them RGB (16-bit

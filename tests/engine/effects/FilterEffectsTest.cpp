@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "EffectTestImages.h"
 #include "engine/effects/EffectKernels.h"
@@ -13,7 +14,7 @@ namespace {
 using namespace test;
 
 // Deterministic noise 0 ... 255.
-int noise(int x, int y) { return int((uint32_t(x * 73856093) ^ uint32_t(y * 19349663)) % 251); }
+int noise(int x, int y) { return int((uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u) % 251); }
 
 Bitmap transposed(const Bitmap& b) {
   return makeRgb24(b.height(), b.width(), [&](int x, int y) { return pixel(b, y, x); });
@@ -54,6 +55,22 @@ TEST(FilterEffects, UniformPicturesStayUniform) {
   };
   const Bitmap grey = uniform(40, 30, {90, 140, 200});
   for (const auto& [text, kernel] : cases) EXPECT_TRUE(kernel(grey, effect(text), nullptr).samePixels(grey)) << text;
+  // The filters that keep 16 bits.
+  const Bitmap deep = makeRgb48(40, 30, [](int, int) { return Rgb{9000, 40000, 65000}; });
+  for (const auto& [text, kernel] : cases) {
+    if (kernel == effects::smooth) continue;
+    EXPECT_TRUE(kernel(deep, effect(text), nullptr).samePixels(deep)) << text;
+  }
+}
+
+// A kernel takes only the working formats it is made for.
+TEST(FilterEffects, OtherFormatsAreRefused) {
+  const Bitmap grey(8, 8, PixelFormat::ie8g);
+  const Bitmap deep = makeRgb48(8, 8, [](int, int) { return Rgb{}; });
+  EXPECT_THROW(effects::contrastBrightness(grey, effect("1/1/10/0")), std::invalid_argument);
+  EXPECT_THROW(effects::rotate(grey, effect("10/1/90/0/0/clWhite/2/0/0")), std::invalid_argument);
+  EXPECT_THROW(effects::smooth(deep, effect("20/1/0/2")), std::invalid_argument);
+  EXPECT_THROW(effects::gradientMap(deep, effect("8/1/clRed/clBlue/256")), std::invalid_argument);
 }
 
 TEST(FilterEffects, UserFilter) {
