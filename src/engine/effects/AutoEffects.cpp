@@ -128,8 +128,9 @@ Bitmap toneMapped(const Bitmap& source, const ImageEffect& e, Cancel cancel) {
   cv::extractChannel(lab, lightness, 0);
   const double factor = std::max(1.0, sigma / 4);
   cv::Mat small, surroundings;
-  cv::resize(lightness, small, cv::Size(), 1 / factor, 1 / factor, cv::INTER_AREA);
-  if (small.empty()) small = lightness.clone();
+  const cv::Size reduced(std::max(1, int(std::lround(lightness.cols / factor))),
+                         std::max(1, int(std::lround(lightness.rows / factor))));
+  cv::resize(lightness, small, reduced, 0, 0, cv::INTER_AREA);
   const double smallSigma = std::max(0.5, sigma / factor);
   if (e.integer("AUTOENHANCE1_QUALITY") == 1) {
     cv::Mat smoothed;

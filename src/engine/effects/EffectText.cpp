@@ -1,5 +1,7 @@
 // The one-line text form of an effect (see ImageEffect.h).
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <QStringList>
 

@@ -1,5 +1,6 @@
 #pragma once
 // Small pictures for the effect tests, and reading their pixels back.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 
@@ -54,7 +55,7 @@ inline Rgb pixel(const Bitmap& b, int x, int y) {
 // A varied picture: gradients in all three channels.
 inline Bitmap gradients(int width = 32, int height = 24) {
   return makeRgb24(width, height, [&](int x, int y) {
-    return Rgb{x * 255 / (width - 1), y * 255 / (height - 1), (x * 7 + y * 13) % 256};
+    return Rgb{x * 255 / std::max(1, width - 1), y * 255 / std::max(1, height - 1), (x * 7 + y * 13) % 256};
   });
 }
 

@@ -206,3 +206,43 @@ TEST(AutoEffects, Enhancement) {
 
 }  // namespace
 }  // namespace lumo
+
+namespace lumo {
+namespace {
+
+// Every kernel copes with pictures of a single row or column, with default settings and
+// with the automatic choices.
+TEST(Kernels, TinyPictures) {
+  using Kernel = Bitmap (*)(const Bitmap&, const ImageEffect&, effects::Cancel);
+  const std::pair<PreviewEffect, Kernel> kernels[] = {
+      {PreviewEffect::peContrast, effects::contrastBrightness}, {PreviewEffect::peHSV, effects::hsv},
+      {PreviewEffect::peHSL, effects::hsl}, {PreviewEffect::peRGB, effects::rgbBalance},
+      {PreviewEffect::peUserFilt, effects::userFilter}, {PreviewEffect::peEqualize, effects::equalize},
+      {PreviewEffect::peBumpMap, effects::bumpMap}, {PreviewEffect::peGradientMap, effects::gradientMap},
+      {PreviewEffect::peMorph, effects::morphFilter}, {PreviewEffect::peRotate, effects::rotate},
+      {PreviewEffect::peGrayScaleBalance, effects::grayScaleBalance}, {PreviewEffect::peGamma, effects::gamma},
+      {PreviewEffect::peSharpen, effects::sharpen}, {PreviewEffect::peResize, effects::resize},
+      {PreviewEffect::peSoftShadow, effects::softShadow}, {PreviewEffect::peAutoEnhance, effects::autoEnhance},
+      {PreviewEffect::peCrop, effects::crop}, {PreviewEffect::peColorCurve, effects::colorCurve},
+      {PreviewEffect::peLevels, effects::levels}, {PreviewEffect::peSmoothing, effects::smooth},
+      {PreviewEffect::peReplaceColor, effects::replaceColor}, {PreviewEffect::peWhiteBlackRange, effects::whiteBlackRange},
+  };
+  const char* automatic[] = {"13/1/100/2/1", "16/1/1/50/100/0/1/0", "16/1/1/50/100/1/1/0", "16/1/3/50/10/1/1/20",
+                             "10/1/33/1/1/clNone/2/1/1", "20/1/3/20", "20/1/1/30", "9/1/3/41", "14/1/1/1/0/18/1"};
+  for (const Bitmap& picture : {gradients(1, 1), gradients(1, 40), gradients(40, 1)}) {
+    for (const auto& [kind, kernel] : kernels) {
+      const Bitmap out = kernel(picture, ImageEffect(kind), nullptr);
+      EXPECT_FALSE(out.isNull()) << int(kind) << " on " << picture.width() << "x" << picture.height();
+    }
+    for (const char* text : automatic) {
+      const ImageEffect e = effect(text);
+      const Kernel kernel = std::find_if(std::begin(kernels), std::end(kernels), [&](const auto& k) {
+                              return int(k.first) == e.kind;
+                            })->second;
+      EXPECT_FALSE(kernel(picture, e, nullptr).isNull()) << text << " on " << picture.width() << "x" << picture.height();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lumo
