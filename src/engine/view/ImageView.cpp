@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -19,6 +21,24 @@ namespace {
 // of a slightly larger area costs less than many small ones.
 constexpr int kMaxPaintRects = 8;
 constexpr int kScrollStep = 20;  // pixels per arrow key or scroll-bar arrow
+
+// A magnifying glass with its lens at the hot spot.
+QCursor magnifierCursor() {
+  QPixmap glass(32, 32);
+  glass.fill(Qt::transparent);
+  QPainter p(&glass);
+  p.setRenderHint(QPainter::Antialiasing);
+  for (const auto& [colour, width] : {std::pair(QColor(Qt::white), 5.0), std::pair(QColor(Qt::black), 2.5)}) {
+    p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(17, 17), QPointF(27, 27));
+    p.drawEllipse(QPointF(11, 11), 8, 8);
+  }
+  p.setPen(QPen(Qt::black, 1.5));
+  p.drawLine(QPointF(7, 11), QPointF(15, 11));
+  p.drawLine(QPointF(11, 7), QPointF(11, 15));
+  p.end();
+  return QCursor(glass, 11, 11);
+}
 
 // Drawn size of `pixels` at `scale`: at least one pixel, far inside int.
 int drawnLength(int pixels, double scale) { return int(std::clamp(std::lround(pixels * scale), 1L, long(1) << 30)); }
@@ -51,10 +71,8 @@ void ImageView::setLayers(LayerStack* layers) {
   layers_ = layers;
   renderer_.levels().clear();
   moved();  // a new picture is drawn quickly first, like any other move
-  if (autoShrink_) {
-    applyAutoShrink();
-    return;
-  }
+  if (autoShrink_ || autoFit_) applyAutoZoom();
+  // Also when there is nothing to fit: the previous picture must not stay on screen.
   updateScrollBars();
   repaintAll();
 }
@@ -176,16 +194,21 @@ void ImageView::fit() {
 
 void ImageView::setAutoShrink(bool on) {
   autoShrink_ = on;
-  if (on && layers_) applyAutoShrink();
+  if (on && layers_) applyAutoZoom();
 }
 
-void ImageView::applyAutoShrink() {
+void ImageView::setAutoFit(bool on) {
+  autoFit_ = on;
+  if (on && layers_) applyAutoZoom();
+}
+
+void ImageView::applyAutoZoom() {
   // Until the view has its size, fitting waits for it.
   shrinkPending_ = testAttribute(Qt::WA_PendingResizeEvent);
   if (shrinkPending_) return;
   const QSize picture = pictureSize(), area = viewport()->size();
   applyingShrink_ = true;
-  if (picture.width() > area.width() || picture.height() > area.height())
+  if (autoFit_ || picture.width() > area.width() || picture.height() > area.height())
     fit();
   else
     setZoom(100);
@@ -284,7 +307,7 @@ void ImageView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
   layoutRulers();
   if (shrinkPending_ || autoZoomed_) {
-    applyAutoShrink();
+    applyAutoZoom();
   } else {
     updateScrollBars();
     repaintAll();
@@ -317,8 +340,22 @@ void ImageView::wheelEvent(QWheelEvent* event) {
   event->accept();
 }
 
+void ImageView::setMouseInteraction(MouseInteraction mode) {
+  interaction_ = mode;
+  dragging_ = false;
+  viewport()->setCursor(mode == MouseInteraction::Zoom ? magnifierCursor() : QCursor(Qt::OpenHandCursor));
+}
+
 void ImageView::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(event);
+  if (interaction_ == MouseInteraction::Zoom && layers_ &&
+      (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)) {
+    const double step = event->button() == Qt::LeftButton ? kWheelStep : 1 / kWheelStep;
+    zoomAt(zoom_ * step, event->position().toPoint());
+    event->accept();
+    return;
+  }
+  if (event->button() != Qt::LeftButton || interaction_ != MouseInteraction::Scroll)
+    return QAbstractScrollArea::mousePressEvent(event);
   dragging_ = true;
   dragFrom_ = event->position().toPoint();
 }

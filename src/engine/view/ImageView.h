@@ -25,6 +25,9 @@ class ImageView : public QAbstractScrollArea {
   static constexpr double kWheelStep = 1.25;                 // zoom factor of one wheel notch
   static constexpr int kRulerSize = 27;                      // pixels
   static constexpr int kRestMilliseconds = 200;              // before a delayed filter applies
+  // What the left mouse button does: drag the picture, or click to zoom in at the mouse
+  // (the right button zooms out).
+  enum class MouseInteraction { Scroll, Zoom };
 
   explicit ImageView(QWidget* parent = nullptr);
   ~ImageView() override;
@@ -46,6 +49,8 @@ class ImageView : public QAbstractScrollArea {
   void fit();                                          // the whole picture fits in the view, small ones enlarged
   void setAutoShrink(bool on);                         // pictures larger than the view are fitted when set
   bool autoShrink() const { return autoShrink_; }
+  void setAutoFit(bool on);                            // every picture is fitted, small ones enlarged, when set
+  bool autoFit() const { return autoFit_; }
   void setZoomFilter(ResampleFilter filter, bool delayed);
   ResampleFilter zoomFilter() const { return filter_; }
   bool zoomFilterDelayed() const { return delayed_; }
@@ -61,6 +66,9 @@ class ImageView : public QAbstractScrollArea {
   bool scrollBarsAlwaysVisible() const { return horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn; }
   void setWheelZoomInverted(bool on) { wheelInverted_ = on; }
   bool wheelZoomInverted() const { return wheelInverted_; }
+  // Also sets the matching cursor: a hand for scrolling, a magnifier for zooming.
+  void setMouseInteraction(MouseInteraction mode);
+  MouseInteraction mouseInteraction() const { return interaction_; }
 
   // Viewport coordinates to picture coordinates and back.
   QPointF viewToImage(const QPoint& viewPos) const;
@@ -86,7 +94,7 @@ class ImageView : public QAbstractScrollArea {
   QSize pictureSize() const;
   ViewPlacement placement() const;
   void updateScrollBars();
-  void applyAutoShrink();
+  void applyAutoZoom();
   void prepareLevels();
   // The view moved: draw quickly until it rests, then with the chosen filter.
   void moved();
@@ -98,6 +106,7 @@ class ImageView : public QAbstractScrollArea {
   ViewRenderer renderer_;
   double zoom_ = 100;
   bool autoShrink_ = false;
+  bool autoFit_ = false;
   bool shrinkPending_ = false;  // set before the view first had its size
   // The zoom is the automatic one of a newly shown picture: it follows the view's size
   // (the window still being laid out) until the user zooms.
@@ -113,6 +122,7 @@ class ImageView : public QAbstractScrollArea {
   RulerBand* topRuler_ = nullptr;
   RulerBand* leftRuler_ = nullptr;
   bool wheelInverted_ = false;
+  MouseInteraction interaction_ = MouseInteraction::Scroll;
   bool dragging_ = false;
   QPoint dragFrom_;
 };

@@ -1,7 +1,9 @@
 // Zoom, fit, scroll, wheel and rulers of the version view.
 #include <gtest/gtest.h>
 
+#include <QMouseEvent>
 #include <QScrollBar>
+#include <QTest>
 #include <QSignalSpy>
 #include <QWheelEvent>
 
@@ -101,6 +103,71 @@ TEST_F(ImageViewTest, AnAutomaticFitFollowsTheViewUntilTheUserZooms) {
   v.resize(300, 200);
   QCoreApplication::sendPostedEvents();
   EXPECT_DOUBLE_EQ(v.zoom(), 50);
+}
+
+TEST_F(ImageViewTest, AutoFitFitsEveryPictureAndFollowsTheView) {
+  for (auto [picture, zoom] : {std::pair(QSize(900, 400), 100.0 / 3), std::pair(QSize(60, 20), 500.0)}) {
+    stack = patternStack(picture);
+    ImageView v;
+    v.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    v.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    v.setAutoFit(true);
+    v.resize(300, 200);
+    v.setLayers(&stack);
+    v.show();
+    EXPECT_NEAR(v.zoom(), zoom, 1e-9) << picture.width();
+    v.resize(600, 400);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_NEAR(v.zoom(), 2 * zoom, 1e-9) << picture.width();
+  }
+}
+
+TEST_F(ImageViewTest, ThePreviousPictureLeavesTheScreenWhenNothingIsShown) {
+  makeView(QSize(300, 200));
+  view->setAutoFit(true);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+  QCoreApplication::processEvents();
+  const QImage shown = screenPixels(*view->viewport());
+  view->setLayers(nullptr);
+  QCoreApplication::processEvents();
+  EXPECT_GT(maxDifference(screenPixels(*view->viewport()), shown), 0);
+}
+
+TEST_F(ImageViewTest, ZoomInteractionZoomsAtTheClickAndScrollInteractionDrags) {
+  makeView(QSize(2000, 1500));
+  view->setMouseInteraction(ImageView::MouseInteraction::Zoom);
+  EXPECT_EQ(view->viewport()->cursor().shape(), Qt::BitmapCursor);
+  view->setZoom(100);
+  view->horizontalScrollBar()->setValue(500);
+  view->verticalScrollBar()->setValue(400);
+  const QPoint mouse(60, 140);
+  const QPointF under = view->viewToImage(mouse);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, mouse);
+  EXPECT_NEAR(view->zoom(), 100 * ImageView::kWheelStep, 1e-9);
+  expectNear(view->viewToImage(mouse), under, 100 / view->zoom());
+  QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, mouse);
+  QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, mouse);
+  EXPECT_NEAR(view->zoom(), 100 / ImageView::kWheelStep, 1e-9);
+  expectNear(view->viewToImage(mouse), under, 100 / view->zoom());
+  // A drag moves the picture by what the mouse moved, when scrolling.
+  int scrolled = 0;
+  auto drag = [&](QPoint from, QPoint to) {
+    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, from);
+    scrolled = view->horizontalScrollBar()->value();
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), view->viewport()->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view->viewport(), &move);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, to);
+    return view->horizontalScrollBar()->value() - scrolled;
+  };
+  EXPECT_EQ(drag(QPoint(100, 100), QPoint(60, 100)), 0);
+
+  view->setMouseInteraction(ImageView::MouseInteraction::Scroll);
+  EXPECT_EQ(view->viewport()->cursor().shape(), Qt::OpenHandCursor);
+  const double zoom = view->zoom();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, mouse);
+  EXPECT_DOUBLE_EQ(view->zoom(), zoom);
+  EXPECT_EQ(drag(QPoint(100, 100), QPoint(60, 100)), 40);
 }
 
 TEST_F(ImageViewTest, SetZoomKeepsTheCentreAndZoomAtKeepsThePointUnderTheMouse) {
