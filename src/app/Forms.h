@@ -7,12 +7,14 @@ namespace lumo {
 
 class LumoraMainForm;
 class SettingsStore;
+class TFormCullAndOpenDialog;
 class TabsList;
 
 struct Forms {
   explicit Forms(SettingsStore& store);
   ~Forms();
   std::unique_ptr<LumoraMainForm> mainForm;
+  std::unique_ptr<TFormCullAndOpenDialog> FormCullAndOpenDialog;
   std::unique_ptr<TabsList> frmTabsList;
 };
 

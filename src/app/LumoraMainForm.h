@@ -29,6 +29,7 @@ class MainActions;
 class SettingsStore;
 class StartScreen;
 class StatusBar;
+class TFormCullAndOpenDialog;
 class TabsList;
 class TitleBar;
 class VersionView;
@@ -86,8 +87,10 @@ class LumoraMainForm : public QWidget {
   void handOverFile(const QString& file);
   void wakeUp();  // restores the window and brings it to the front
 
-  // Files dropped on the window, opened in order until the abort button is pressed.
-  void openDroppedFiles(const QStringList& files);
+  // Opens each file in a tab of its own, in order, until the abort button is pressed
+  // (dropped files, the marked files of the open dialog). A file named by URL, as on a
+  // camera or phone, is opened from a copy in the temporary folder.
+  void openFiles(const QStringList& files);
 
   MainActions& actions() const { return *actions_; }
   ProgramSeams& seams() { return seams_; }
@@ -103,6 +106,7 @@ class LumoraMainForm : public QWidget {
   bool SkipProgressBarChanging = false;
   QString strCaptionAdd;
   TabsList* fTabsList = nullptr;
+  TFormCullAndOpenDialog* FormCullAndOpenDialog = nullptr;  // the Open command's dialog
 
  protected:
   void showEvent(QShowEvent* event) override;
