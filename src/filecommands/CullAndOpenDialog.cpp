@@ -277,6 +277,7 @@ void TFormCullAndOpenDialog::translate() {
   lblThumb->setText(TranslateText("Thumb:"));
   lblSort->setText(TranslateText("Sort:"));
   lblFilter->setText(TranslateText("Filter:"));
+  IEFolderTree1->setToolTip(TranslateText("Folders"));
   btPrevious->setToolTip(TranslateText("Previous Image"));
   btNext->setToolTip(TranslateText("Next Image"));
   SpeedButton5->setToolTip(TranslateText("Mark/Unmark [Space]"));

@@ -9,8 +9,9 @@ namespace lumo {
 
 // A view of one image file as it is on disk. The file is decoded on a background thread,
 // so a large photo never holds up the window; asking for another file drops what is
-// still being decoded, and a result that is no longer wanted is never shown. What is
-// shown can be turned in quarter turns; the file itself is never touched.
+// still being decoded, and a result that is no longer wanted is never shown. Pictures
+// are shown upright and with square pixels. What is shown can be turned in quarter
+// turns; the file itself is never touched.
 class ImagePreview : public ImageView {
   Q_OBJECT
  public:

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "WidgetsFixture.h"
+#include "engine/io/ImageFile.h"
 #include "engine/widgets/ImagePreview.h"
 #include "support/WidgetEnvironment.h"
 
@@ -67,6 +68,24 @@ TEST_F(ImagePreviewTest, ShowsTheFileFittedAndOnlyTheLastOneAskedFor) {
     waitShown();
     EXPECT_EQ(preview_.layers(), nullptr) << path.toStdString();
     EXPECT_FALSE(shownSpy.last().at(1).toBool());
+  }
+}
+
+TEST_F(ImagePreviewTest, PixelsOfTwoResolutionsAreShownSquare) {
+  const struct {
+    int dpiX, dpiY;
+    QSize shown;
+  } cases[] = {{200, 100, {40, 40}}, {100, 300, {120, 20}}, {72, 72, {40, 20}}};
+  for (const auto& c : cases) {
+    IOParams params;
+    params.DpiX = c.dpiX;
+    params.DpiY = c.dpiY;
+    QString error;
+    ASSERT_TRUE(saveImageFile(file("fax.bmp"), testPicture(40, 20), params, &error)) << error.toStdString();
+    preview_.showFile(file("fax.bmp"));
+    waitShown();
+    ASSERT_NE(shown(), nullptr);
+    EXPECT_EQ(QSize(shown()->width(), shown()->height()), c.shown) << c.dpiX << "x" << c.dpiY;
   }
 }
 
