@@ -5,7 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <QFile>
 #include <QImage>
+#include <vector>
+
+#include "engine/io/ImageFile.h"
 
 namespace lumo::bench {
 
@@ -30,6 +34,25 @@ Bitmap benchPhoto(int width, int height, uint32_t seed) {
     }
   }
   return b;
+}
+
+QStringList writeBenchJpegs(const QString& folder, int count, int width, int height, int distinct) {
+  auto fail = [](const char* what) {
+    std::fprintf(stderr, "%s\n", what);
+    std::exit(1);
+  };
+  std::vector<QByteArray> encoded(size_t(std::max(distinct, 1)));
+  for (size_t i = 0; i < encoded.size(); ++i)
+    if (!encodeImage("jpg", benchPhoto(width, height, uint32_t(i)), IOParams{}, encoded[i], nullptr))
+      fail("cannot encode a bench photo");
+  QStringList paths;
+  for (int i = 0; i < count; ++i) {
+    paths << QString("%1/photo%2.jpg").arg(folder).arg(i, 3, 10, QChar('0'));
+    const QByteArray& bytes = encoded[size_t(i) % encoded.size()];
+    QFile f(paths.back());
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) fail("cannot write a bench photo");
+  }
+  return paths;
 }
 
 }  // namespace lumo::bench

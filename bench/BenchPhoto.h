@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include <QStringList>
+
 #include "engine/pixels/Bitmap.h"
 
 namespace lumo::bench {
@@ -9,6 +11,11 @@ namespace lumo::bench {
 // with light grain, so that it compresses about as a real photo does. `seed` varies the
 // grain. Exits the program when the photo is not installed.
 Bitmap benchPhoto(int width, int height, uint32_t seed);
+
+// `count` JPEG files "photo000.jpg", ... in `folder`: `distinct` bench photos of
+// width x height written under all those names (a decoder reads `count` files either
+// way). Exits the program when one cannot be written.
+QStringList writeBenchJpegs(const QString& folder, int count, int width, int height, int distinct);
 
 // Seconds of the fastest of `runs` calls.
 template <class Fn>

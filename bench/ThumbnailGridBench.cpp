@@ -3,19 +3,17 @@
 // kept from a 16 ms timer meanwhile, against decoding the same files one after another
 // in the same run (what filling the grid would cost without reduced decoding and
 // without the workers). Times on the wall, as a user waits for them.
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include "BenchPhoto.h"
 #include "BenchReport.h"
+#include "GuiLateness.h"
 #include "engine/io/ImageFile.h"
 #include "engine/widgets/ThumbnailGrid.h"
 
@@ -31,31 +29,14 @@ constexpr int kDistinct = 8;
   std::exit(1);
 }
 
-// A few distinct photos, copied under 500 names: the decoder sees 500 files either way.
-QStringList writePhotos(const QString& folder) {
-  QByteArray encoded[kDistinct];
-  for (int i = 0; i < kDistinct; ++i) {
-    QString error;
-    if (!encodeImage("jpg", bench::benchPhoto(1600, 1200, uint32_t(i)), IOParams{}, encoded[i], &error))
-      die("cannot encode a photo");
-  }
-  QStringList paths;
-  for (int i = 0; i < kPhotos; ++i) {
-    paths << QString("%1/photo%2.jpg").arg(folder).arg(i, 3, 10, QChar('0'));
-    QFile f(paths.back());
-    if (!f.open(QIODevice::WriteOnly) || f.write(encoded[i % kDistinct]) != encoded[i % kDistinct].size())
-      die("cannot write a photo");
-  }
-  return paths;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QTemporaryDir dir;
   if (!dir.isValid()) die("no temporary folder");
-  const QStringList paths = writePhotos(dir.path());
+  // A few distinct photos under 500 names.
+  const QStringList paths = bench::writeBenchJpegs(dir.path(), kPhotos, 1600, 1200, kDistinct);
 
   QElapsedTimer clock;
   clock.start();
@@ -72,28 +53,18 @@ int main(int argc, char** argv) {
   grid.show();
   QApplication::processEvents();
 
-  // The worst lateness of a 16 ms timer while the grid fills.
-  QTimer tick;
-  tick.setTimerType(Qt::PreciseTimer);
-  tick.setInterval(16);
-  QElapsedTimer sinceTick;
-  double worstLateMs = 0;
-  QObject::connect(&tick, &QTimer::timeout, [&] {
-    worstLateMs = std::max(worstLateMs, double(sinceTick.nsecsElapsed()) * 1e-6 - 16.0);
-    sinceTick.restart();
-  });
+  bench::GuiLateness lateness;
   bool finished = false;
   QObject::connect(&grid, &ThumbnailGrid::thumbnailsFinished, [&] { finished = true; });
 
-  tick.start();
-  sinceTick.start();
+  lateness.start();
   clock.restart();
   grid.setFolder(dir.path());
   if (grid.count() != kPhotos) die("the grid does not list every photo");
   while (!finished) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   grid.viewport()->repaint();
   const double filled = double(clock.nsecsElapsed()) * 1e-9;
-  tick.stop();
+  lateness.stop();
 
   for (int row = 0; row < grid.count(); ++row)
     if (grid.model()->index(row, 0).data(ThumbnailModel::StateRole).toInt() != int(ThumbnailModel::State::Ready))
@@ -102,6 +73,6 @@ int main(int argc, char** argv) {
   bench::report("serial_decode_500_photos", serial, "s", ">", 0);
   bench::report("thumbnail_grid_fill_500_photos", filled, "s", ">", 0);
   bench::report("thumbnail_grid_fill_vs_serial_decode", filled / serial, "ratio", "<", 0.5);
-  bench::report("thumbnail_grid_gui_worst_lateness", std::max(worstLateMs, 0.0), "ms", "<", 50);
+  bench::report("thumbnail_grid_gui_worst_lateness", lateness.worstMs(), "ms", "<", 50);
   return 0;
 }

@@ -29,6 +29,8 @@ pkg_check_modules(LIBGIF REQUIRED IMPORTED_TARGET libgif)
 pkg_check_modules(LIBJXR REQUIRED IMPORTED_TARGET libjxr)
 pkg_check_modules(SANE REQUIRED IMPORTED_TARGET sane-backends)
 pkg_check_modules(POPPLER_CPP REQUIRED IMPORTED_TARGET poppler-cpp)
+# The desktop's virtual file system: files on cameras, phones and shares by URL.
+pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
 
 # DCMTK ships a CMake config with one target per module (DCMTK::dcmdata, ...).
 find_package(DCMTK REQUIRED CONFIG)

@@ -2,6 +2,7 @@
 
 #include "app/LumoraMainForm.h"
 #include "app/TabsList.h"
+#include "filecommands/CullAndOpenDialog.h"
 #include "filecommands/FormNewImage.h"
 #include "rawimport/FormRAWImport.h"
 
@@ -10,6 +11,7 @@ namespace lumo {
 Forms::Forms(SettingsStore& store)
     : mainForm(std::make_unique<LumoraMainForm>(store)),
       FormNewImage(std::make_unique<TFormNewImage>(mainForm.get())),
+      FormCullAndOpenDialog(std::make_unique<TFormCullAndOpenDialog>(store, mainForm.get())),
       FormRAWImport(std::make_unique<TFormRAWImport>(mainForm.get())),
       frmTabsList(std::make_unique<TabsList>(mainForm.get())) {
   mainForm->setForms(this);

@@ -7,6 +7,7 @@ namespace lumo {
 
 class LumoraMainForm;
 class SettingsStore;
+class TFormCullAndOpenDialog;
 class TabsList;
 class TFormNewImage;
 class TFormRAWImport;
@@ -16,6 +17,7 @@ struct Forms {
   ~Forms();
   std::unique_ptr<LumoraMainForm> mainForm;
   std::unique_ptr<TFormNewImage> FormNewImage;
+  std::unique_ptr<TFormCullAndOpenDialog> FormCullAndOpenDialog;
   std::unique_ptr<TFormRAWImport> FormRAWImport;
   std::unique_ptr<TabsList> frmTabsList;
 };

@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "app/CloseTabSheet.h"
@@ -20,6 +21,7 @@
 #include "document/DocumentFile.h"
 #include "engine/io/FileTypeRegistry.h"
 #include "platform/SettingsStore.h"
+#include "platform/UrlFiles.h"
 #include "platform/UserFolders.h"
 #include "settings/Translation.h"
 
@@ -49,6 +51,20 @@ Version newImageVersion(const QString& name, int width, int height, int bodyType
   version.IO.Width = width;
   version.IO.Height = height;
   return version;
+}
+
+// The local file to open for `name`: the name itself, or for a URL a copy in the
+// temporary folder under the file's own name; empty (the user is told) when the copy fails.
+QString localFileFor(const QString& name) {
+  if (!isUrlFileName(name)) return name;
+  const QString fileName = QFileInfo(QUrl(name).path()).fileName();
+  const QString copy = QDir(privateTemporaryFolder()).filePath(fileName);
+  const bool named = !fileName.isEmpty() && fileName != QLatin1String(".") && fileName != QLatin1String("..");
+  if (!named || !copyUrlToFile(name, copy)) {
+    ShowPlainMessage(TranslateText("Unable to open file:") + "\n" + name);
+    return {};
+  }
+  return copy;
 }
 
 }  // namespace
@@ -337,11 +353,11 @@ void LumoraMainForm::wakeUp() {
   activateWindow();
 }
 
-void LumoraMainForm::openDroppedFiles(const QStringList& files) {
+void LumoraMainForm::openFiles(const QStringList& files) {
   pnlStatus->btnAbort->show();
   NeedAbort = false;
-  for (const QString& file : files) {
-    CreateEditorTab(file, false);
+  for (const QString& name : files) {
+    if (const QString local = localFileFor(name); !local.isEmpty()) CreateEditorTab(local, false);
     pnlStatus->btnAbort->repaint();
     QCoreApplication::processEvents();
     if (NeedAbort) {

@@ -93,8 +93,10 @@ class LumoraMainForm : public QWidget {
   void handOverFile(const QString& file);
   void wakeUp();  // restores the window and brings it to the front
 
-  // Files dropped on the window, opened in order until the abort button is pressed.
-  void openDroppedFiles(const QStringList& files);
+  // Opens each file in a tab of its own, in order, until the abort button is pressed
+  // (dropped files, the marked files of the open dialog). A file named by URL, as on a
+  // camera or phone, is opened from a copy in the temporary folder.
+  void openFiles(const QStringList& files);
 
   MainActions& actions() const { return *actions_; }
   HistoryPanel& historyPanel() const { return *history_; }

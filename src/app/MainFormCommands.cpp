@@ -33,6 +33,7 @@
 #include "engine/io/ImageInfo.h"
 #include "engine/render/VectorPaint.h"
 #include "filecommands/FileCommands.h"
+#include "filecommands/OpenCommand.h"
 #include "platform/SettingsStore.h"
 #include "settings/Translation.h"
 
@@ -68,6 +69,7 @@ void LumoraMainForm::bindCommands() {
   fileCommands_ = new FileCommands(*this);
   FileCommands* files = fileCommands_;
   a.setHandler("ActionNew", [files] { files->ActionNewExecute(); });
+  a.setHandler("ActionOpen", [this] { ActionOpenExecute(*this); });
   a.setHandler("ActionSave", [files] { files->ActionSaveExecute(); });
   a.setHandler("ActionSaveAs", [files] { files->ActionSaveAsExecute(); });
   a.setHandler("ActionRewrite", [files] { files->ActionRewriteExecute(); });
@@ -295,7 +297,7 @@ void LumoraMainForm::dropEvent(QDropEvent* event) {
     if (url.isLocalFile()) files << url.toLocalFile();
   event->acceptProposedAction();
   // Opened once the drop has finished, so the source is not kept waiting.
-  if (!files.isEmpty()) QTimer::singleShot(0, this, [this, files] { openDroppedFiles(files); });
+  if (!files.isEmpty()) QTimer::singleShot(0, this, [this, files] { openFiles(files); });
 }
 
 // ---- Recent files ----

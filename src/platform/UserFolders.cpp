@@ -34,6 +34,11 @@ QString documentsFolder() {
   return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
+QString picturesFolder() {
+  if (!root().isEmpty()) return root() + "/pictures";
+  return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+}
+
 QString applicationDataFolder() {
   if (!root().isEmpty()) return root() + "/appdata";
   return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);

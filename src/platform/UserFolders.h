@@ -7,6 +7,8 @@ namespace lumo {
 
 // The user's Documents folder (the documents data folder lives in it).
 QString documentsFolder();
+// The user's Pictures folder (where browsing for photos starts when nothing else is known).
+QString picturesFolder();
 // The user's application-data folder (recent files, presets, batch settings live in it).
 QString applicationDataFolder();
 // The folder of the executable: the delivered files beside it.
@@ -16,7 +18,7 @@ QString installationFolder();
 // another user's files.
 QString privateTemporaryFolder();
 
-// Redirects the four folders below `root` (documents, appdata, temp); the installation
+// Redirects the user folders below `root` (documents, pictures, appdata, temp); the installation
 // folder moves only when `installation` is given. An empty root restores the real ones.
 void setUserFoldersRoot(const QString& root, const QString& installation = QString());
 

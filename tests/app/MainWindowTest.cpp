@@ -248,7 +248,7 @@ TEST_F(WindowTest, TheAbortButtonStopsOpeningDroppedFiles) {
   QObject::connect(&w.seams(), &ProgramSeams::lbVersionsUpdate, &w, [&] {
     if (++opened == 3) w.findChild<QToolButton*>("btnAbort")->click();
   });
-  w.openDroppedFiles(files);
+  w.openFiles(files);
   EXPECT_EQ(w.tabCount(), 3);
   EXPECT_FALSE(w.findChild<QToolButton*>("btnAbort")->isVisible());
   EXPECT_FALSE(w.NeedAbort);

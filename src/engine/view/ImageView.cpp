@@ -70,10 +70,8 @@ void ImageView::setLayers(LayerStack* layers) {
   layers_ = layers;
   renderer_.levels().clear();
   moved();  // a new picture is drawn quickly first, like any other move
-  if (autoShrink_) {
-    applyAutoShrink();
-    return;
-  }
+  if (autoShrink_ || autoFit_) applyAutoZoom();
+  // Also when there is nothing to fit: the previous picture must not stay on screen.
   updateScrollBars();
   repaintAll();
 }
@@ -195,16 +193,21 @@ void ImageView::fit() {
 
 void ImageView::setAutoShrink(bool on) {
   autoShrink_ = on;
-  if (on && layers_) applyAutoShrink();
+  if (on && layers_) applyAutoZoom();
 }
 
-void ImageView::applyAutoShrink() {
+void ImageView::setAutoFit(bool on) {
+  autoFit_ = on;
+  if (on && layers_) applyAutoZoom();
+}
+
+void ImageView::applyAutoZoom() {
   // Until the view has its size, fitting waits for it.
   shrinkPending_ = testAttribute(Qt::WA_PendingResizeEvent);
   if (shrinkPending_) return;
   const QSize picture = pictureSize(), area = viewport()->size();
   applyingShrink_ = true;
-  if (picture.width() > area.width() || picture.height() > area.height())
+  if (autoFit_ || picture.width() > area.width() || picture.height() > area.height())
     fit();
   else
     setZoom(100);
@@ -303,7 +306,7 @@ void ImageView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
   layoutRulers();
   if (shrinkPending_ || autoZoomed_) {
-    applyAutoShrink();
+    applyAutoZoom();
   } else {
     updateScrollBars();
     repaintAll();

@@ -29,6 +29,9 @@ class ImageView : public QAbstractScrollArea {
   static constexpr double kClickZoomStep = 1.5;              // zoom factor of one click in miZoom
   static constexpr int kRulerSize = 27;                      // pixels
   static constexpr int kRestMilliseconds = 200;              // before a delayed filter applies
+  // What the left mouse button does: drag the picture, or click to zoom in at the mouse
+  // (the right button zooms out).
+  enum class MouseInteraction { Scroll, Zoom };
 
   explicit ImageView(QWidget* parent = nullptr);
   ~ImageView() override;
@@ -50,6 +53,8 @@ class ImageView : public QAbstractScrollArea {
   void fit();                                          // the whole picture fits in the view, small ones enlarged
   void setAutoShrink(bool on);                         // pictures larger than the view are fitted when set
   bool autoShrink() const { return autoShrink_; }
+  void setAutoFit(bool on);                            // every picture is fitted, small ones enlarged, when set
+  bool autoFit() const { return autoFit_; }
   void setZoomFilter(ResampleFilter filter, bool delayed);
   ResampleFilter zoomFilter() const { return filter_; }
   bool zoomFilterDelayed() const { return delayed_; }
@@ -97,7 +102,7 @@ class ImageView : public QAbstractScrollArea {
   QSize pictureSize() const;
   ViewPlacement placement() const;
   void updateScrollBars();
-  void applyAutoShrink();
+  void applyAutoZoom();
   void prepareLevels();
   // The view moved: draw quickly until it rests, then with the chosen filter.
   void moved();
@@ -109,6 +114,7 @@ class ImageView : public QAbstractScrollArea {
   ViewRenderer renderer_;
   double zoom_ = 100;
   bool autoShrink_ = false;
+  bool autoFit_ = false;
   bool shrinkPending_ = false;  // set before the view first had its size
   // The zoom is the automatic one of a newly shown picture: it follows the view's size
   // (the window still being laid out) until the user zooms.

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QTimer>
 
 namespace lumo {
 
@@ -17,6 +18,12 @@ FolderTree::FolderTree(QWidget* parent, Translate translate) : QTreeView(parent)
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setToolTip(translate ? translate(QStringLiteral("Folders")) : QStringLiteral("Folders"));
+  // Folders are listed in the background: each listing on the way to the current folder
+  // moves its row, so it is brought into sight again once that listing is sorted in.
+  connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+    const QString prefix = loaded.endsWith('/') ? loaded : loaded + '/';
+    if (current_ == loaded || current_.startsWith(prefix)) revealCurrent();
+  });
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
     const QString path = index.isValid() ? model_->filePath(index) : QString();
     if (path == current_) return;
@@ -37,5 +44,12 @@ bool FolderTree::setCurrentFolder(const QString& path) {
 }
 
 QString FolderTree::currentFolder() const { return current_; }
+
+void FolderTree::revealCurrent() {
+  // Once the listing that arrived is sorted in; a hidden tree does this when shown.
+  QTimer::singleShot(0, this, [this] {
+    if (currentIndex().isValid() && isVisible()) scrollTo(currentIndex(), PositionAtCenter);
+  });
+}
 
 }  // namespace lumo

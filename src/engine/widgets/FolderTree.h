@@ -22,6 +22,9 @@ class FolderTree : public QTreeView {
   void folderChanged(const QString& path);
 
  private:
+  // Brings the current folder into sight.
+  void revealCurrent();
+
   QFileSystemModel* model_;
   QString current_;
 };

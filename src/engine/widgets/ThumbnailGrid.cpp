@@ -58,6 +58,11 @@ void ThumbnailGrid::setTypeMask(const QString& patterns) {
   requestThumbnails(false);
 }
 
+void ThumbnailGrid::setExclusionMask(const QString& patterns) {
+  keepingSelection([&] { model_->setExclusionMask(patterns); });
+  requestThumbnails(false);
+}
+
 void ThumbnailGrid::setSorting(ThumbnailSort key, Qt::SortOrder order) {
   keepingSelection([&] { model_->setSorting(key, order); });
   scrollToTop();

@@ -28,6 +28,7 @@ class ThumbnailGrid : public QListView {
   // Lists the current folder again (files added or removed meanwhile).
   void refresh();
   void setTypeMask(const QString& patterns);
+  void setExclusionMask(const QString& patterns);
   void setSorting(ThumbnailSort key, Qt::SortOrder order = Qt::AscendingOrder);
 
   // Width and height of the thumbnail box in pixels (at least 16).

@@ -45,16 +45,32 @@ void ThumbnailModel::setFolder(const QString& folder) {
   endResetModel();
 }
 
-void ThumbnailModel::setTypeMask(const QString& patterns) {
-  QSet<QString> mask;
+namespace {
+
+// The lower-case extensions of file patterns; empty for "*" and "*.*" (every file).
+QSet<QString> extensionsOf(const QString& patterns) {
+  QSet<QString> out;
   static const QRegularExpression separators(QStringLiteral("[;, ]+"));
   for (const QString& p : patterns.split(separators, Qt::SkipEmptyParts)) {
-    if (p == QLatin1String("*") || p == QLatin1String("*.*")) return setTypeMask({});
+    if (p == QLatin1String("*") || p == QLatin1String("*.*")) return {};
     const qsizetype dot = p.lastIndexOf('.');
-    mask.insert((dot < 0 ? p : p.mid(dot + 1)).toLower());
+    out.insert((dot < 0 ? p : p.mid(dot + 1)).toLower());
   }
+  return out;
+}
+
+}  // namespace
+
+void ThumbnailModel::setTypeMask(const QString& patterns) {
   beginResetModel();
-  mask_ = mask;
+  mask_ = extensionsOf(patterns);
+  rebuildRows();
+  endResetModel();
+}
+
+void ThumbnailModel::setExclusionMask(const QString& patterns) {
+  beginResetModel();
+  excluded_ = extensionsOf(patterns);
   rebuildRows();
   endResetModel();
 }
@@ -85,7 +101,9 @@ bool ThumbnailModel::lessThan(const Entry& a, const Entry& b) const {
 void ThumbnailModel::rebuildRows() {
   rows_.clear();
   for (int i = 0; i < int(entries_.size()); ++i)
-    if (mask_.isEmpty() || mask_.contains(entries_[size_t(i)].extension)) rows_.push_back(i);
+    if ((mask_.isEmpty() || mask_.contains(entries_[size_t(i)].extension)) &&
+        !excluded_.contains(entries_[size_t(i)].extension))
+      rows_.push_back(i);
   if (sort_ != ThumbnailSort::None) {
     std::stable_sort(rows_.begin(), rows_.end(), [this](int a, int b) {
       const Entry& x = entries_[size_t(a)];

@@ -31,6 +31,8 @@ class ThumbnailModel : public QAbstractListModel {
   // File patterns such as "*.jpg;*.jpeg" (also separated by spaces or commas); empty,
   // "*" or "*.*" show every image file.
   void setTypeMask(const QString& patterns);
+  // Extensions never shown whatever the type mask says, in the same form ("mp4,mov").
+  void setExclusionMask(const QString& patterns);
   void setSorting(ThumbnailSort key, Qt::SortOrder order);
 
   int rowCount(const QModelIndex& parent = {}) const override;
@@ -78,6 +80,7 @@ class ThumbnailModel : public QAbstractListModel {
   QHash<QString, int> entryOf_;
   QHash<QString, int> rowOf_;
   QSet<QString> mask_;  // lower-case extensions; empty shows all
+  QSet<QString> excluded_;
   ThumbnailSort sort_ = ThumbnailSort::None;
   Qt::SortOrder order_ = Qt::AscendingOrder;
   QSet<QString> marks_;

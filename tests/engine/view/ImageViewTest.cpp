@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <QSignalSpy>
@@ -104,6 +105,34 @@ TEST_F(ImageViewTest, AnAutomaticFitFollowsTheViewUntilTheUserZooms) {
   v.resize(300, 200);
   QCoreApplication::sendPostedEvents();
   EXPECT_DOUBLE_EQ(v.zoom(), 50);
+}
+
+TEST_F(ImageViewTest, AutoFitFitsEveryPictureAndFollowsTheView) {
+  for (auto [picture, zoom] : {std::pair(QSize(900, 400), 100.0 / 3), std::pair(QSize(60, 20), 500.0)}) {
+    stack = patternStack(picture);
+    ImageView v;
+    v.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    v.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    v.setAutoFit(true);
+    v.resize(300, 200);
+    v.setLayers(&stack);
+    v.show();
+    EXPECT_NEAR(v.zoom(), zoom, 1e-9) << picture.width();
+    v.resize(600, 400);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_NEAR(v.zoom(), 2 * zoom, 1e-9) << picture.width();
+  }
+}
+
+TEST_F(ImageViewTest, ThePreviousPictureLeavesTheScreenWhenNothingIsShown) {
+  makeView(QSize(300, 200));
+  view->setAutoFit(true);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+  QCoreApplication::processEvents();
+  const QImage shown = screenPixels(*view->viewport());
+  view->setLayers(nullptr);
+  QCoreApplication::processEvents();
+  EXPECT_GT(maxDifference(screenPixels(*view->viewport()), shown), 0);
 }
 
 TEST_F(ImageViewTest, SetZoomKeepsTheCentreAndZoomAtKeepsThePointUnderTheMouse) {

@@ -39,5 +39,23 @@ TEST(FolderTreeTest, FollowsTheCurrentFolderAndRejectsOthers) {
   EXPECT_EQ(changed.count(), 2);
 }
 
+TEST(FolderTreeTest, TheCurrentFolderStaysInSightAsItsParentIsListed) {
+  QTemporaryDir dir;
+  // Sixty folders listed before the chosen one push it far down once they are known.
+  const QString parent = dir.filePath("parent"), chosen = dir.filePath("parent/z-chosen");
+  ASSERT_TRUE(QDir().mkpath(chosen));
+  for (int i = 0; i < 60; ++i) ASSERT_TRUE(QDir(parent).mkpath(QString("a%1").arg(i, 2, 10, QChar('0'))));
+
+  FolderTree tree;
+  tree.resize(300, 200);
+  tree.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+  ASSERT_TRUE(tree.setCurrentFolder(chosen));
+  // Listed and sorted: the chosen folder comes last.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tree.currentIndex().row() == 60; }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return tree.viewport()->rect().contains(tree.visualRect(tree.currentIndex())); }, 3000));
+}
+
 }  // namespace
 }  // namespace lumo

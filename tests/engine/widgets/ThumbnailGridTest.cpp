@@ -87,6 +87,14 @@ TEST_F(ThumbnailGridTest, ListsImageFilesAndFiltersByType) {
     grid_.setTypeMask(c.mask);
     EXPECT_EQ(namesOf(grid_.files()), c.names) << c.mask;
   }
+
+  // Excluded extensions stay hidden whatever the type mask lets through.
+  grid_.setExclusionMask("png, JPEG");
+  EXPECT_EQ(namesOf(grid_.files()), QStringList({"a.jpg", "bad.jpg", "c.bmp"}));
+  grid_.setTypeMask("*.png;*.jpg");
+  EXPECT_EQ(namesOf(grid_.files()), QStringList({"a.jpg", "bad.jpg"}));
+  grid_.setExclusionMask("");
+  EXPECT_EQ(namesOf(grid_.files()), QStringList({"a.jpg", "b.png", "bad.jpg", "empty.png"}));
 }
 
 TEST_F(ThumbnailGridTest, SortsByEveryKeyBothWays) {

@@ -1,0 +1,12 @@
+#pragma once
+// The File menu's Open command.
+
+namespace lumo {
+
+class LumoraMainForm;
+
+// Shows the window's cull-and-open dialog in the remembered folder (or the user's
+// Pictures folder) with no marks, then opens every marked file in a tab of its own.
+void ActionOpenExecute(LumoraMainForm& window);
+
+}  // namespace lumo
