@@ -70,14 +70,4 @@ void ImagePreview::deliver(quint64 ticket, const QString& path, bool ok, const B
   emit fileShown(path, ok);
 }
 
-void ImagePreview::turn(bool clockwise) {
-  ImageLayer* layer = picture_.background();
-  if (!layer || layers() != &picture_) return;
-  // EXIF orientations 6 and 8 are exactly the clockwise and counter-clockwise quarter turns.
-  layer->bitmap = applyOrientation(layer->bitmap, clockwise ? 6 : 8);
-  layer->Width = layer->bitmap.width();
-  layer->Height = layer->bitmap.height();
-  setLayers(&picture_);
-}
-
 }  // namespace lumo

@@ -24,8 +24,8 @@ class ImagePreview : public ImageView {
   // True until the file asked for last is shown (or has failed).
   bool loading() const { return shown_ != asked_; }
   // A quarter turn of what is shown: counter-clockwise (left) or clockwise (right).
-  void rotateLeft() { turn(false); }
-  void rotateRight() { turn(true); }
+  void rotateLeft() { rotate90(false); }
+  void rotateRight() { rotate90(true); }
 
  signals:
   // The file asked for last is shown; `ok` is false when it could not be read.
@@ -33,7 +33,6 @@ class ImagePreview : public ImageView {
 
  private:
   void deliver(quint64 ticket, const QString& path, bool ok, const Bitmap& image, const QByteArray& profile);
-  void turn(bool clockwise);
 
   QThreadPool pool_;
   quint64 asked_ = 0, shown_ = 0;
