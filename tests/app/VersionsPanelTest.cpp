@@ -11,6 +11,8 @@
 #include "WindowFixture.h"
 #include "app/CloseTabSheet.h"
 #include "app/LumoraMainForm.h"
+#include "app/MainActions.h"
+#include "document/ProjectFile.h"
 #include "app/VersionView.h"
 #include "settings/Translation.h"
 #include "versions/VersionNames.h"
@@ -294,6 +296,15 @@ TEST_F(VersionsTest, SetAsDefaultMovesTheShownVersionFirstAndDrawsItBold) {
   EXPECT_TRUE(third->isModified());
   EXPECT_EQ(list()->currentRow(), 0);
   EXPECT_GT(inkWidth(list(), 0), normal);  // the same text, now bold
+
+  // Saved, the default version is the file's first block.
+  const QString project = root_.filePath("set.lmrd");
+  prompter_.fileNames = {project};
+  w.actions().action("ActionSaveAs")->trigger();
+  const ProjectLoadResult read = loadProjectFile(project);
+  ASSERT_EQ(read.versions.size(), 3u);
+  EXPECT_EQ(read.versions[0].VersionName, "Copy 2 of Original");
+  EXPECT_EQ(read.versions[1].VersionName, "Original");
 }
 
 TEST_F(VersionsTest, EntriesAreDrawnInTheSidePanelsLook) {
