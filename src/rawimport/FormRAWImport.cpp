@@ -457,13 +457,7 @@ void TFormRAWImport::previewLoaded(const RawPreview& preview) {
 }
 
 void TFormRAWImport::showPreview(const Bitmap& image) {
-  auto layer = std::make_unique<ImageLayer>();
-  layer->bitmap = image;
-  layer->Width = image.width();
-  layer->Height = image.height();
-  layer->fLocked = true;
-  preview_ = LayerStack();
-  preview_.add(std::move(layer));
+  preview_ = pictureStack(image);
   ImageEnView1->setColorProfile(params_.InputICCProfile);
   ImageEnView1->setLayers(&preview_);  // shrunk to the view: automatic shrink is on
   previewShown_ = true;

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "engine/text/FormatText.h"  // formatText, used with translated patterns
+
 namespace lumo {
 
 // The contents of "transl.dt": one column per language in file order, each holding the
@@ -56,9 +58,5 @@ Translation& translation();
 void LoadTranslationTable(const QString& folder, const QString& storedCode);
 
 QString TranslateText(const QString& english);
-
-// `pattern` with each "%s" replaced by the next of `args`, in order (a translated format
-// string keeps the placeholders of its English key).
-QString formatText(const QString& pattern, const QStringList& args);
 
 }  // namespace lumo

@@ -9,18 +9,23 @@
 #include "app/MainActions.h"
 #include "engine/effects/OtherEffects.h"
 #include "engine/io/ImageInfo.h"
+#include "engine/widgets/PreviewsDialog.h"
 #include "settings/Translation.h"
 
 namespace lumo {
 namespace {
 
 // The string literals given directly to TranslateText in a source text (adjacent
-// literals joined, escapes \" and \\ read).
-QStringList literalKeys(const QString& source) {
+// literals joined, escapes \" and \\ read). The engine's widgets pass theirs as the
+// second argument of `translated(translate, key)`; `skipArguments` skips those before the key.
+QStringList literalKeys(const QString& source, const QString& call = QStringLiteral("TranslateText("),
+                        int skipArguments = 0) {
   QStringList keys;
-  const QString call = QStringLiteral("TranslateText(");
   for (qsizetype at = source.indexOf(call); at >= 0; at = source.indexOf(call, at + 1)) {
     qsizetype i = at + call.size();
+    for (int skipped = 0; skipped < skipArguments && i < source.size(); ++i)
+      if (source[i] == ',') ++skipped;
+    while (i < source.size() && source[i].isSpace()) ++i;
     // A literal may come wrapped as QStringLiteral("...").
     const QString wrapper = QStringLiteral("QStringLiteral(");
     const bool wrapped = source.mid(i, wrapper.size()) == wrapper;
@@ -47,6 +52,8 @@ TEST(TranslationKeys, LiteralsAreFoundAsTheProgramPassesThem) {
   EXPECT_EQ(literalKeys(R"(a(TranslateText("Open")); TranslateText("Save \"%s\"?"); TranslateText(key); TranslateText(QStringLiteral("Wrapped"));)"),
             QStringList({"Open", "Save \"%s\"?", "Wrapped"}));
   EXPECT_EQ(literalKeys("TranslateText(\"one \"\n    \"two\") + TranslateText(\"x\" + y)"), QStringList({"one two"}));
+  EXPECT_EQ(literalKeys(R"(translated(translate_, QStringLiteral("Reset")); translated(t, key);)", "translated(", 1),
+            QStringList({"Reset"}));
 }
 
 TEST_F(WindowTest, EveryTextTheProgramPassesHasGermanAndFrench) {
@@ -63,7 +70,8 @@ TEST_F(WindowTest, EveryTextTheProgramPassesHasGermanAndFrench) {
   while (sources.hasNext()) {
     QFile source(sources.next());
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-    keys << literalKeys(QString::fromUtf8(source.readAll()));
+    const QString text = QString::fromUtf8(source.readAll());
+    keys << literalKeys(text) << literalKeys(text, QStringLiteral("translated("), 1);
   }
   // Texts kept in tables rather than written at the call.
   LumoraMainForm& w = window();
@@ -79,6 +87,12 @@ TEST_F(WindowTest, EveryTextTheProgramPassesHasGermanAndFrench) {
     keys << effect.name;
     for (const OtherEffectValue& value : effect.values)
       if (value.name) keys << value.name;
+  }
+  // The previews dialog names its pages, controls and choices from the effect tables:
+  // every text it asks for on every page.
+  {
+    PreviewsDialog previews([&keys](const QString& key) { keys << key; return key; }, {});
+    previews.setRequest({.image = Bitmap(8, 8, PixelFormat::ie24RGB), .pages = 1});
   }
   keys << QStringList{"Warning", "Error", "Information", "Confirm", "OK", "Cancel", "Yes", "No"};
   keys.removeDuplicates();

@@ -99,6 +99,8 @@ Bitmap blendedIn(const Bitmap& picture, const Bitmap& changed, const QRect& box,
 
 }  // namespace
 
+bool isPointEffect(int kind) { return isEffectKind(kind) && kKinds[size_t(kind)].scope == Scope::Pixel; }
+
 Bitmap applyEffect(const ImageEffect& effect, const Bitmap& source, const SelectionMask* within,
                    const std::atomic<bool>* cancel) {
   if (!isEffectKind(effect.kind) || source.isNull()) return source;

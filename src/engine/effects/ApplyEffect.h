@@ -19,4 +19,9 @@ class SelectionMask;
 Bitmap applyEffect(const ImageEffect& effect, const Bitmap& source, const SelectionMask* within = nullptr,
                    const std::atomic<bool>* cancel = nullptr);
 
+// Whether the kernel of `kind` changes each pixel by its own value alone (a tone curve,
+// a colour change): such a kind looks the same on a reduced copy of the picture, and is
+// quick enough to preview as the user drags a control.
+bool isPointEffect(int kind);
+
 }  // namespace lumo

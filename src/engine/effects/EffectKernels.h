@@ -8,6 +8,7 @@
 // bitmap once it is set. Settings come from the effect through its typed accessors. A
 // kernel handed another format throws std::invalid_argument.
 #include <atomic>
+#include <vector>
 
 #include "engine/effects/ImageEffect.h"
 #include "engine/pixels/Bitmap.h"
@@ -60,5 +61,9 @@ struct CropMargins {
   friend bool operator==(const CropMargins&, const CropMargins&) = default;
 };
 CropMargins appliedCropMargins(const ImageEffect& e, int width, int height);
+
+// The weights of a user filter's kernel text ("USERFILTER_KERNEL"), row by row: its 9
+// (3 x 3) or 25 (5 x 5) whole numbers, or the 3 x 3 identity when it holds neither.
+std::vector<int> userFilterWeights(const QString& kernel);
 
 }  // namespace lumo

@@ -24,7 +24,7 @@ constexpr EffectParam kHsl[] = {
     {"HSL_H", T::Int, -180, 180, 0, "hue", "hue turned by this many degrees"},
     {"HSL_S", T::Int, -100, 100, 0, "saturation", "saturation change in percent: -100 grey, 100 twice as saturated"},
     {"HSL_L", T::Int, -100, 100, 0, "luminosity", "lightness change in percent: -100 black, 100 white"},
-    {"HSL_R", T::Int, 0, 1, 0, "range", "which colours change: all, or only the hues from minimum to maximum hue (fading out over 15 degrees beyond both ends)", "all colours|hue range"},
+    {"HSL_R", T::Int, 0, 1, 0, "range", "which colours change: all, or only the hues from minimum to maximum hue (fading out over 15 degrees beyond both ends)", "all colors|hue range"},
     {"HSL_M", T::Int, 0, 359, 0, "minimum hue", "first hue of the range in degrees: 0 red, 60 yellow, 120 green, 180 cyan, 240 blue, 300 magenta"},
     {"HSL_X", T::Int, 0, 359, 359, "maximum hue", "last hue of the range in degrees; below the minimum the range wraps round through red"},
 };
@@ -63,9 +63,9 @@ constexpr EffectParam kBumpMap[] = {
     {"BUMPMAP_AUTO", T::Flag, 0, 1, 1, "whole picture", "light the whole picture evenly from its centre; the lit area is not used"},
 };
 constexpr EffectParam kGradientMap[] = {
-    {"GRADIENTMAP_COL1", T::Color, 0, 0, 0x000000, "dark colour", "colour of the shadows"},
-    {"GRADIENTMAP_COL2", T::Color, 0, 0, 0xFFFFFF, "light colour", "colour of the highlights"},
-    {"GRADIENTMAP_COLORSNUM", T::Int, 2, 256, 256, "colours", "number of colour steps along the gradient"},
+    {"GRADIENTMAP_COL1", T::Color, 0, 0, 0x000000, "dark color", "colour of the shadows"},
+    {"GRADIENTMAP_COL2", T::Color, 0, 0, 0xFFFFFF, "light color", "colour of the highlights"},
+    {"GRADIENTMAP_COLORSNUM", T::Int, 2, 256, 256, "colors", "number of colour steps along the gradient"},
 };
 constexpr EffectParam kMorph[] = {
     {"MORPH_FILTER", T::Int, 0, 3, 0, "filter", "maximum spreads light areas, minimum dark ones; opening removes small light specks, closing small dark ones", "maximum|minimum|opening|closing"},
@@ -75,7 +75,7 @@ constexpr EffectParam kRotate[] = {
     {"ROTATE_ANGLE", T::RealDot, -360, 360, 0, "angle", "degrees clockwise"},
     {"ROTATE_ANDCROP", T::Flag, 0, 1, 0, "crop", "cut the turned picture to a rectangle that shows no background"},
     {"ROTATE_CROPALGORITHM", T::Int, 0, 1, 0, "crop to", "the rectangle kept when cropping: the largest with the picture's proportions, or the largest of any shape", "same proportions|largest area"},
-    {"ROTATE_BACKGROUNDCOLOR", T::Color, 0, 0, 0xFFFFFF, "background", "fills the corners the turned picture leaves; clNone leaves them transparent"},
+    {"ROTATE_BACKGROUNDCOLOR", T::Color, 0, 0, 0xFFFFFF, "background", "fills the corners the turned picture leaves; clNone leaves them transparent", nullptr, nullptr, true, true},
     {"ROTATE_ANTIALIAS", T::Int, 0, 2, 2, "anti-aliasing", "how turned pixels are sampled", "none|bilinear|bicubic"},
     {"FLIP_HORZ", T::Flag, 0, 1, 0, "horizontal flip", "mirror the picture left to right after turning it"},
     {"FLIP_VERT", T::Flag, 0, 1, 0, "vertical flip", "mirror the picture top to bottom after turning it"},
@@ -106,14 +106,14 @@ constexpr EffectParam kResize[] = {
     {"RESIZE_HEIGHT", T::RealLocale, 0, kPixels, 100, "height", "new height in pixels, or in percent of the height; 0 follows the width"},
     {"RESIZE_MAINTAINAR", T::Flag, 0, 1, 1, "keep aspect ratio", "fit the picture inside width x height with its own proportions"},
     {"RESIZE_QUALITYFILTER", T::Int, 0, 18, 18, "filter", "the resampling filter",
-     "None|Triangle|Hermite|Bell|Spline|Lanczos 3|Mitchell|Nearest|Linear|Fast Linear|Bilinear|Bicubic|Project Black|Project White|Nearest Neighbour|Plain Linear|Plain Cubic|Area|High-Quality Cubic"},
+     "None|Triangle|Hermite|Bell|Spline|Lanczos 3|Mitchell|Nearest|Linear|Fast Linear|Bilinear|Bicubic|Project Black|Project White|Nearest Neighbor|Plain Linear|Plain Cubic|Area|High-Quality Cubic"},
     {"RESIZE_BYPERCENT", T::Flag, 0, 1, 1, "by percent", "width and height are percentages"},
 };
 constexpr EffectParam kSoftShadow[] = {
     {"SHADOW_RADIUS", T::Int, 1, 100, 3, "radius", "blur of the shadow in pixels"},
     {"SHADOW_OFFSET", T::Int, 0, 200, 5, "offset", "distance of the shadow from the picture in pixels"},
     {"SHADOW_POSITION", T::Int, 0, 8, 8, "position", "where the shadow falls", "top left|top|top right|left|all around|right|bottom left|bottom|bottom right"},
-    {"SHADOW_COLOR", T::Color, 0, 0, 0x000000, "colour", "colour of the shadow"},
+    {"SHADOW_COLOR", T::Color, 0, 0, 0x000000, "color", "colour of the shadow"},
 };
 constexpr EffectParam kAutoEnhance[] = {
     {"AUTOENHANCE_METHOD", T::Int, 0, 3, 0, "method",
@@ -130,7 +130,7 @@ constexpr EffectParam kCrop[] = {
     {"CROP_TOP", T::Int, -kPixels, kPixels, 0, "top", "pixels cut from the top; a negative number adds that many of background"},
     {"CROP_RIGHT", T::Int, -kPixels, kPixels, 0, "right", "pixels cut from the right; a negative number adds that many of background"},
     {"CROP_BOTTOM", T::Int, -kPixels, kPixels, 0, "bottom", "pixels cut from the bottom; a negative number adds that many of background"},
-    {"CROP_BACKGROUNDCOLOR", T::Color, 0, 0, 0xFFFFFF, "background", "fills added canvas; clNone leaves it transparent"},
+    {"CROP_BACKGROUNDCOLOR", T::Color, 0, 0, 0xFFFFFF, "background", "fills added canvas; clNone leaves it transparent", nullptr, nullptr, true, true},
     {"CROP_LOCKASPECTRATIO", T::Flag, 0, 1, 0, "lock aspect ratio", "the dialog keeps the proportions while margins change", nullptr, nullptr, false},
 };
 constexpr EffectParam kColorCurve[] = {
@@ -150,8 +150,8 @@ constexpr EffectParam kSmoothing[] = {
     {"SMOOTH_STRENGTH", T::Int, 1, 100, 3, "strength", "radius in pixels; for denoise the filter strength (more removes more noise, and detail)"},
 };
 constexpr EffectParam kReplaceColor[] = {
-    {"REPLACECOLOR_OLD", T::Color, 0, 0, 0x0000FF, "colour", "the colour to replace"},
-    {"REPLACECOLOR_NEW", T::Color, 0, 0, 0xFF0000, "new colour", "the colour it becomes"},
+    {"REPLACECOLOR_OLD", T::Color, 0, 0, 0x0000FF, "color", "the colour to replace"},
+    {"REPLACECOLOR_NEW", T::Color, 0, 0, 0xFF0000, "new color", "the colour it becomes"},
     {"REPLACECOLOR_TOLERANCE", T::Int, 0, 100, 20, "tolerance", "colours this close to it are replaced fully, in percent of the largest distance"},
     {"REPLACECOLOR_SOFTNESS", T::Int, 0, 100, 10, "softness", "colours up to this much further are replaced partly, in percent of the largest distance"},
     {"REPLACECOLOR_KEEPSHADING", T::Flag, 0, 1, 1, "keep shading", "replaced pixels take the new colour's hue and saturation and keep their own lightness"},
@@ -165,40 +165,41 @@ constexpr EffectParam kOtherEffects[] = {
     {"EF_VALUE1", T::RealDot, -1e9, 1e9, 0, "value 1", "first value; its meaning and range are the effect's"},
     {"EF_VALUE2", T::RealDot, -1e9, 1e9, 0, "value 2", "second value; its meaning and range are the effect's"},
     {"EF_VALUE3", T::RealDot, -1e9, 1e9, 0, "value 3", "third value; its meaning and range are the effect's"},
-    {"EF_COLOR", T::Color, 0, 0, 0x000000, "colour", "colour of the effects that use one"},
+    {"EF_COLOR", T::Color, 0, 0, 0x000000, "color", "colour of the effects that use one"},
 };
 
 struct Kind {
-  const char* name;
+  const char* name;   // in descriptions
+  const char* title;  // of the dialog's page
   std::span<const EffectParam> params;
 };
 
 // Index = kind number.
 constexpr std::array<Kind, kPreviewEffectCount> kKinds{{
-    {"Effect", {}},
-    {"Contrast/Brightness", kContrast},
-    {"HSV", kHsv},
-    {"HSL", kHsl},
-    {"RGB", kRgb},
-    {"User Filter", kUserFilter},
-    {"Equalization", kEqualize},
-    {"Bump Map", kBumpMap},
-    {"Gradient Map", kGradientMap},
-    {"Morphological Filter", kMorph},
-    {"Rotate", kRotate},
-    {"Grayscale Balance", kGrayScaleBalance},
-    {"Gamma", kGamma},
-    {"Sharpen", kSharpen},
-    {"Resize", kResize},
-    {"Soft Shadow", kSoftShadow},
-    {"Automatic Enhancement", kAutoEnhance},
-    {"Crop", kCrop},
-    {"Color Curve", kColorCurve},
-    {"Levels", kLevels},
-    {"Smoothing", kSmoothing},
-    {"Replace Color", kReplaceColor},
-    {"White and Black Range", kWhiteBlackRange},
-    {"Other Effects", kOtherEffects},
+    {"Effect", "Effect", {}},
+    {"Contrast/Brightness", "Contrast / Brightness", kContrast},
+    {"HSV", "Hue / Saturation / Value", kHsv},
+    {"HSL", "Hue / Saturation / Luminosity", kHsl},
+    {"RGB", "Red / Green / Blue", kRgb},
+    {"User Filter", "Custom Filter", kUserFilter},
+    {"Equalization", "Equalization", kEqualize},
+    {"Bump Map", "Bump Map", kBumpMap},
+    {"Gradient Map", "Gradient Map", kGradientMap},
+    {"Morphological Filter", "Morphing", kMorph},
+    {"Rotate", "Rotate", kRotate},
+    {"Grayscale Balance", "Gray-Scale Balance", kGrayScaleBalance},
+    {"Gamma", "Gamma", kGamma},
+    {"Sharpen", "Sharpen", kSharpen},
+    {"Resize", "Resize", kResize},
+    {"Soft Shadow", "Shadow", kSoftShadow},
+    {"Automatic Enhancement", "Auto-enhancement", kAutoEnhance},
+    {"Crop", "Crop", kCrop},
+    {"Color Curve", "Color Curve", kColorCurve},
+    {"Levels", "Levels", kLevels},
+    {"Smoothing", "Blur / Smooth / Denoise", kSmoothing},
+    {"Replace Color", "Replace Color", kReplaceColor},
+    {"White and Black Range", "White / Black Range", kWhiteBlackRange},
+    {"Other Effects", "Effects", kOtherEffects},
 }};
 
 }  // namespace
@@ -208,6 +209,8 @@ std::span<const EffectParam> effectParams(int kind) {
 }
 
 const char* effectKindName(int kind) { return isEffectKind(kind) ? kKinds[size_t(kind)].name : kKinds[0].name; }
+
+const char* effectKindTitle(int kind) { return isEffectKind(kind) ? kKinds[size_t(kind)].title : kKinds[0].title; }
 
 const EffectParam* findEffectParam(std::string_view key) {
   for (const Kind& kind : kKinds)

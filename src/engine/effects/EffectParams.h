@@ -29,6 +29,7 @@ struct EffectParam {
   const char* choices = nullptr;
   const char* defText = nullptr;
   bool written = true;  // false: read from its field but left out when writing
+  bool noneAllowed = false;  // a Color that may be clNone ("no colour": transparent)
 };
 
 // The parameters of effect kind `kind` in the order of the text form; empty for a
@@ -37,6 +38,10 @@ std::span<const EffectParam> effectParams(int kind);
 
 // The English name of an effect kind ("Contrast/Brightness"), "Effect" for other numbers.
 const char* effectKindName(int kind);
+
+// The English title of a kind's page in the previews dialog, as the menus name it
+// ("Contrast / Brightness"); a translation key. "Effect" for other numbers.
+const char* effectKindTitle(int kind);
 
 // The parameter `key` of any kind, nullptr for an unknown key.
 const EffectParam* findEffectParam(std::string_view key);

@@ -50,17 +50,11 @@ void gaussianBlur(const cv::Mat& in, cv::Mat& out, double sigma) {
 
 // Reads 9 or 25 whole numbers; anything else is the kernel that changes nothing.
 cv::Mat userKernel(const QString& text) {
-  const QStringList parts = text.split(QLatin1Char(','));
-  std::vector<float> weights;
-  for (const QString& part : parts) {
-    bool ok = false;
-    const int v = part.trimmed().toInt(&ok);
-    if (!ok) break;
-    weights.push_back(float(v));
-  }
-  if (weights.size() != 9 && weights.size() != 25) weights = {0, 0, 0, 0, 1, 0, 0, 0, 0};
+  const std::vector<int> weights = userFilterWeights(text);
   const int side = weights.size() == 9 ? 3 : 5;
-  return cv::Mat(side, side, CV_32F, weights.data()).clone();
+  cv::Mat kernel(side, side, CV_32F);
+  for (int i = 0; i < side * side; ++i) kernel.at<float>(i / side, i % side) = float(weights[size_t(i)]);
+  return kernel;
 }
 
 double levelScale(const Bitmap& b) { return isDeep(b) ? 257.0 : 1.0; }
@@ -194,3 +188,19 @@ Bitmap smooth(const Bitmap& source, const ImageEffect& e, Cancel cancel) {
 }
 
 }  // namespace lumo::effects
+
+namespace lumo {
+
+std::vector<int> userFilterWeights(const QString& kernel) {
+  std::vector<int> weights;
+  for (const QString& part : kernel.split(QLatin1Char(','))) {
+    bool ok = false;
+    const int v = part.trimmed().toInt(&ok);
+    if (!ok) break;
+    weights.push_back(v);
+  }
+  if (weights.size() != 9 && weights.size() != 25) weights = {0, 0, 0, 0, 1, 0, 0, 0, 0};
+  return weights;
+}
+
+}  // namespace lumo

@@ -129,6 +129,13 @@ double withinRange(double value, const OtherEffectValue& range) {
 
 }  // namespace
 
+const char* otherEffectFamilyName(OtherEffectFamily family) {
+  static constexpr const char* kNames[kOtherEffectFamilyCount] = {
+      "All", "Distortion", "Colorization", "Drawing", "Pixelization", "Dilation / Erosion", "Texture", "Frame", "Decoration"};
+  const int i = int(family);
+  return i >= 0 && i < kOtherEffectFamilyCount ? kNames[i] : kNames[0];
+}
+
 std::span<const OtherEffectInfo> otherEffects() { return kInfos; }
 
 const OtherEffectInfo* otherEffect(int method) {

@@ -16,6 +16,10 @@ struct OtherEffectInfo {
   bool usesColor = false;     // EF_COLOR
   TColor defaultColor = 0;
 };
+// The English name of a family, as the Filters menu names it ("All" for All); a
+// translation key.
+const char* otherEffectFamilyName(OtherEffectFamily family);
+constexpr int kOtherEffectFamilyCount = 9;  // All and the eight families
 // Every effect, in the order of their numbers.
 std::span<const OtherEffectInfo> otherEffects();
 const OtherEffectInfo* otherEffect(int method);  // nullptr for an unknown number

@@ -100,4 +100,16 @@ QRectF LayerStack::boundingRect() const {
   return QRectF(QPointF(left, top), QPointF(right, bottom));
 }
 
+LayerStack pictureStack(const Bitmap& picture) {
+  LayerStack stack;
+  if (picture.isNull()) return stack;
+  auto layer = std::make_unique<ImageLayer>();
+  layer->bitmap = picture;
+  layer->Width = picture.width();
+  layer->Height = picture.height();
+  layer->fLocked = true;
+  stack.add(std::move(layer));
+  return stack;
+}
+
 }  // namespace lumo

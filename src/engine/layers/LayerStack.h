@@ -55,4 +55,8 @@ class LayerStack {
   int currentIndex_ = -1;
 };
 
+// A stack of one locked image layer holding `picture`, as views that only show a picture
+// (previews) use; empty for a null picture.
+LayerStack pictureStack(const Bitmap& picture);
+
 }  // namespace lumo

@@ -1,6 +1,7 @@
 #include "engine/render/Resample.h"
 
 #include "engine/pixels/PixelConvert.h"
+#include "engine/pixels/QImageBridge.h"
 #include "engine/render/ResampleFilter.h"
 #include "platform/ParallelFor.h"
 
@@ -277,6 +278,14 @@ Bitmap reduceBitmap(const Bitmap& source, int factor) {
   });
   if (alpha) out.setAlphaFull(out.isOpaque());
   return out;
+}
+
+QImage reducedImage(const Bitmap& source, int width, int height) {
+  if (source.isNull() || width <= 0 || height <= 0) return {};
+  const int factor = std::max(1, std::min(source.width() / width, source.height() / height) / 2);
+  const QImage small = toQImage(factor > 1 ? reduceBitmap(source, factor) : source).convertToFormat(QImage::Format_ARGB32);
+  if (small.width() == width && small.height() == height) return small;
+  return resampleImage(small, width, height);
 }
 
 }  // namespace lumo

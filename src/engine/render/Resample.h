@@ -25,4 +25,8 @@ QImage resampleImageWindow(const QImage& window, const QRect& windowRect, QSize 
 // quick first step of a large reduction (thumbnails).
 Bitmap reduceBitmap(const Bitmap& source, int factor);
 
+// `source` reduced to width × height for display (a thumbnail, a preview): a whole-factor
+// block average first, then the area filter from that small copy. ARGB32.
+QImage reducedImage(const Bitmap& source, int width, int height);
+
 }  // namespace lumo

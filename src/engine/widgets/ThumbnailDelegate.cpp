@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "engine/widgets/ThumbnailModel.h"
+#include "engine/widgets/WidgetSeams.h"
 
 namespace lumo {
 namespace {
@@ -50,8 +51,7 @@ void ThumbnailDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->drawRect(box.adjusted(0, 0, -1, -1));
     if (state == ThumbnailModel::State::Failed) {
       painter->setPen(palette.text().color());
-      const QString text = translate_ ? translate_(QStringLiteral("Cannot read this file"))
-                                      : QStringLiteral("Cannot read this file");
+      const QString text = translated(translate_, QStringLiteral("Cannot read this file"));
       painter->drawText(box.adjusted(kPadding, kPadding, -kPadding, -kPadding), Qt::AlignCenter | Qt::TextWordWrap,
                         text);
     }

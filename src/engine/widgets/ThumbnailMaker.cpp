@@ -12,7 +12,6 @@
 #include "engine/io/ImageCodecs.h"
 #include "engine/io/ImageFile.h"
 #include "engine/io/Metadata.h"
-#include "engine/pixels/QImageBridge.h"
 #include "engine/render/Resample.h"
 
 namespace lumo {
@@ -114,12 +113,7 @@ QImage makeThumbnail(const QString& path, int side, QString* error) {
   const int longest = std::max(image.width(), image.height());
   const int width = std::max(1, int(int64_t(image.width()) * side / std::max(longest, side)));
   const int height = std::max(1, int(int64_t(image.height()) * side / std::max(longest, side)));
-  // A whole-factor block average first, then the exact size from the small copy.
-  const int factor = std::max(1, std::min(image.width() / width, image.height() / height) / 2);
-  if (factor > 1) image = reduceBitmap(image, factor);
-  const QImage small = toQImage(image).convertToFormat(QImage::Format_ARGB32);
-  if (small.width() == width && small.height() == height) return small;
-  return resampleImage(small, width, height);
+  return reducedImage(image, width, height);
 }
 
 }  // namespace lumo

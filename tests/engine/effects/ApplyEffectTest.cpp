@@ -111,6 +111,27 @@ TEST(ApplyEffect, KindsWithoutOperationAndCancel) {
   EXPECT_TRUE(applyEffect(effect("20/1/3/5"), picture, &mask, &cancel).isNull());
 }
 
+// A point kind gives each pixel the same value whatever surrounds it: a part of the
+// picture changed alone equals that part of the whole picture changed. The previews
+// dialog relies on it to preview these kinds on a reduced copy.
+TEST(ApplyEffect, PointKindsChangeEachPixelByItself) {
+  const char* points[] = {"1/1/40/-10", "2/1/60/30/-20", "3/1/30/20/10/1/20/200", "4/1/40/-20/10/2",
+                          "8/1/$00203040/$00F0E0D0/16", "11/1/80/20/10/60/30/90", "12/1/2.2/1/0/1",
+                          "18/1/0/0,0;64,100;255,255", "19/1/20/150/230/10/240/2", "21/1/$00336699/clRed/40/20/1",
+                          "22/1/200/40"};
+  const Bitmap picture = gradients(48, 32);
+  const auto partOf = [](const Bitmap& b) { return makeRgb24(20, 14, [&](int x, int y) { return pixel(b, x + 10, y + 6); }); };
+  const Bitmap part = partOf(picture);
+  for (const char* text : points) {
+    const ImageEffect e = effect(text);
+    EXPECT_TRUE(isPointEffect(e.kind)) << text;
+    const Bitmap whole = applyEffect(e, picture);
+    EXPECT_FALSE(whole.samePixels(picture)) << text;
+    EXPECT_TRUE(applyEffect(e, part).samePixels(partOf(whole))) << text;
+  }
+  for (int kind : {0, 5, 6, 7, 9, 10, 13, 14, 15, 16, 17, 20, 23, 24}) EXPECT_FALSE(isPointEffect(kind)) << kind;
+}
+
 TEST(EffectsList, RunsEnabledEntriesInOrder) {
   const Bitmap picture = gradients(40, 20);
   EffectsList list;

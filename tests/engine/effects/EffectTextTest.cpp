@@ -156,5 +156,22 @@ TEST(EffectParams, TableIsConsistent) {
   EXPECT_TRUE(effectParams(24).empty());
 }
 
+TEST(EffectParams, PagesHaveTitlesAndOnlyColoursMayBeNone) {
+  std::set<std::string> titles;
+  for (int kind = 1; kind < kPreviewEffectCount; ++kind) {
+    EXPECT_TRUE(titles.insert(effectKindTitle(kind)).second) << kind;
+    for (const EffectParam& p : effectParams(kind)) {
+      if (p.noneAllowed) {
+        EXPECT_EQ(p.type, ParamType::Color) << p.key;
+      }
+    }
+  }
+  EXPECT_STREQ(effectKindTitle(1), "Contrast / Brightness");  // the menu's words, translated as such
+  EXPECT_STREQ(effectKindTitle(0), "Effect");
+  EXPECT_STREQ(effectKindTitle(24), "Effect");
+  EXPECT_TRUE(findEffectParam("CROP_BACKGROUNDCOLOR")->noneAllowed);
+  EXPECT_FALSE(findEffectParam("SHADOW_COLOR")->noneAllowed);
+}
+
 }  // namespace
 }  // namespace lumo

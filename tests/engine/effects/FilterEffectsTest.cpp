@@ -85,6 +85,15 @@ TEST(FilterEffects, UserFilter) {
   EXPECT_EQ(pixel(effects::userFilter(deep, effect("5/1/0,0,0,0,2,0,0,0,0/1/-1")), 1, 1), (Rgb{1743, 1743, 1743}));
 }
 
+TEST(FilterEffects, UserFilterWeights) {
+  EXPECT_EQ(userFilterWeights("1, 2,3,4,5,6,7,8,-9"), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, -9}));
+  EXPECT_EQ(userFilterWeights(QString("1,").repeated(24) + "2").size(), 25u);
+  const std::vector<int> identity{0, 0, 0, 0, 1, 0, 0, 0, 0};
+  EXPECT_EQ(userFilterWeights("1,2,3"), identity);                  // neither 9 nor 25
+  EXPECT_EQ(userFilterWeights("1,2,3,4,x,6,7,8,9"), identity);      // stops at what is no number
+  EXPECT_EQ(userFilterWeights(""), identity);
+}
+
 TEST(FilterEffects, MorphologicalFilters) {
   const Bitmap white = dot(7, 7, 3, 3);
   const Bitmap grown = effects::morphFilter(white, effect("9/1/0/3"));  // maximum

@@ -89,6 +89,11 @@ TEST(OtherEffectsTable, NumbersNamesFamiliesAndRangesAreSound) {
   EXPECT_EQ(otherEffect(-1), nullptr);
   EXPECT_EQ(otherEffect(int(effects.size())), nullptr);
   EXPECT_EQ(methodOf("EdgeDetect_Sobel (and Negative)"), 15);  // stored in presets
+  // The families by the Filters menu's words.
+  EXPECT_STREQ(otherEffectFamilyName(OtherEffectFamily::All), "All");
+  EXPECT_STREQ(otherEffectFamilyName(OtherEffectFamily::DilationErosion), "Dilation / Erosion");
+  EXPECT_STREQ(otherEffectFamilyName(OtherEffectFamily::Decoration), "Decoration");
+  EXPECT_STREQ(otherEffectFamilyName(OtherEffectFamily(9)), "All");
 }
 
 TEST(OtherEffectsTable, UnknownMethodsAndEmptyPicturesComeBackUnchanged) {

@@ -22,6 +22,17 @@ QString names(const LayerStack& stack) {
   return s;
 }
 
+TEST(LayerStack, APictureStackHoldsOneLockedLayerOfThePicture) {
+  Bitmap picture(30, 20, PixelFormat::ie24RGB);
+  const LayerStack stack = pictureStack(picture);
+  ASSERT_EQ(stack.count(), 1);
+  ASSERT_NE(stack.background(), nullptr);
+  EXPECT_TRUE(stack.background()->bitmap.sharesPixelsWith(picture));
+  EXPECT_EQ(stack.background()->rect(), QRectF(0, 0, 30, 20));
+  EXPECT_TRUE(stack.background()->fLocked);
+  EXPECT_TRUE(pictureStack(Bitmap()).isEmpty());
+}
+
 TEST(LayerStack, AddAndInsertMakeTheNewLayerCurrent) {
   LayerStack stack;
   EXPECT_EQ(stack.currentIndex(), -1);

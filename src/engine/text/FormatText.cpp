@@ -1,0 +1,19 @@
+#include "engine/text/FormatText.h"
+
+namespace lumo {
+
+QString formatText(const QString& pattern, const QStringList& args) {
+  QString out;
+  qsizetype from = 0;
+  for (const QString& arg : args) {
+    const qsizetype at = pattern.indexOf(QLatin1String("%s"), from);
+    if (at < 0) break;
+    out += QStringView(pattern).mid(from, at - from);
+    out += arg;
+    from = at + 2;
+  }
+  out += QStringView(pattern).mid(from);
+  return out;
+}
+
+}  // namespace lumo
