@@ -9,6 +9,8 @@
 // kernel handed another format throws std::invalid_argument.
 #include <atomic>
 
+#include <QSize>
+
 #include "engine/effects/ImageEffect.h"
 #include "engine/pixels/Bitmap.h"
 
@@ -60,5 +62,9 @@ struct CropMargins {
   friend bool operator==(const CropMargins&, const CropMargins&) = default;
 };
 CropMargins appliedCropMargins(const ImageEffect& e, int width, int height);
+
+// The size a resize effect gives a width × height picture: the picture's own size when
+// the effect asks for none. Throws std::length_error when that size is too large.
+QSize resizedSize(const ImageEffect& e, int width, int height);
 
 }  // namespace lumo
