@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 namespace lumo {
 
@@ -99,8 +100,10 @@ QString TranslateText(const QString& english) {
 QString formatText(const QString& pattern, const QStringList& args) {
   QString out;
   qsizetype from = 0;
+  // "%s" or "%d", whichever comes first.
+  static const QRegularExpression placeholder(QStringLiteral("%[sd]"));
   for (const QString& arg : args) {
-    const qsizetype at = pattern.indexOf(QLatin1String("%s"), from);
+    const qsizetype at = pattern.indexOf(placeholder, from);
     if (at < 0) break;
     out += QStringView(pattern).mid(from, at - from);
     out += arg;

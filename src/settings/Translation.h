@@ -57,8 +57,8 @@ void LoadTranslationTable(const QString& folder, const QString& storedCode);
 
 QString TranslateText(const QString& english);
 
-// `pattern` with each "%s" replaced by the next of `args`, in order (a translated format
-// string keeps the placeholders of its English key).
+// `pattern` with each "%s" or "%d" replaced by the next of `args`, in order (a translated
+// format string keeps the placeholders of its English key).
 QString formatText(const QString& pattern, const QStringList& args);
 
 }  // namespace lumo
