@@ -2,7 +2,9 @@
 // The batch converter's settings as "converter.ini" keeps them: section [Window] for the
 // dialog's bounds, section [Settings] for every option, each under its key. A missing or
 // unreadable value reads as its default; numbers outside a control's range read as the
-// nearer bound, list indexes outside their list as the default.
+// nearer bound, list indexes outside their list as the default. The defaults here are
+// the defaults on read, also where the dialog's controls start elsewhere (quality 75,
+// border width 10). Every check box is read and written as it is.
 #include <optional>
 
 #include <QRect>
