@@ -4,6 +4,7 @@
 
 #include "engine/io/CodecTable.h"
 #include "engine/io/FileTypeRegistry.h"
+#include "engine/io/ImageCodecs.h"
 #include "engine/io/ImageFile.h"
 
 // The HEVC encoder that makes the HEIF seed keeps some memory until the process ends.
@@ -55,6 +56,15 @@ void fuzzImageReaders(const uint8_t* data, size_t size) {
     IOParams params;
     QString error;
     c.read(data, size, out, params, error);
+  }
+  {  // what a batch run does with a picture it makes smaller: the header, then a reduced decode
+    int width = 0, height = 0, orientation = 0;
+    readJpegHeader(data, size, width, height, orientation);
+    Bitmap out;
+    IOParams params;
+    params.JPEG_Scale = 4;
+    QString error;
+    readJpeg(data, size, out, params, error);
   }
 }
 

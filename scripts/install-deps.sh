@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing and running Lumora needs.
 # Quiet and quick when everything is already there; `--bench` adds what the
-# benchmarks read (the wallpaper photo they are made from).
+# benchmarks read (the wallpaper photo they are made from) and the programs the batch
+# benchmark measures against (vipsthumbnail, mogrify).
 set -euo pipefail
 
 packages=(
@@ -15,7 +16,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
 )
 if [[ "${1:-}" == "--bench" ]]; then
-  packages+=(plasma-workspace-wallpapers)
+  packages+=(plasma-workspace-wallpapers libvips-tools imagemagick)
 fi
 
 missing=()

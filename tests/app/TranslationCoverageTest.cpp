@@ -7,6 +7,7 @@
 #include "WindowFixture.h"
 #include "app/LumoraMainForm.h"
 #include "app/MainActions.h"
+#include "batch/BatchTexts.h"
 #include "engine/effects/OtherEffects.h"
 #include "engine/io/ImageInfo.h"
 #include "engine/widgets/PreviewsDialog.h"
@@ -83,6 +84,7 @@ TEST_F(WindowTest, EveryTextTheProgramPassesHasGermanAndFrench) {
   }
   for (int bits = 1; bits <= 48; ++bits)
     if (const ColorDepthText depth = colorDepthText(bits); !depth.key.isEmpty()) keys << depth.key;
+  for (const char* key : batchtext::keys()) keys << key;
   for (const OtherEffectInfo& effect : otherEffects()) {
     keys << effect.name;
     for (const OtherEffectValue& value : effect.values)

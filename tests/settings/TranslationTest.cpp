@@ -88,6 +88,8 @@ TEST(Translation, FormatTextFillsThePlaceholdersInOrder) {
       {"Rewrite %s", {"50%s.jpg"}, "Rewrite 50%s.jpg"},  // an argument is never filled again
       {"no placeholder", {"x"}, "no placeholder"},
       {"%s and %s", {"one"}, "one and %s"},
+      {"Image %d of %d (%s)", {"2", "9", "50%d"}, "Image 2 of 9 (50%d)"},
+      {"100% done, %d left", {"3"}, "100% done, 3 left"},
   };
   for (const Case& c : cases) EXPECT_EQ(formatText(c.pattern, c.args), c.expected) << c.pattern;
 }

@@ -10,6 +10,8 @@
 #include <atomic>
 #include <vector>
 
+#include <QSize>
+
 #include "engine/effects/ImageEffect.h"
 #include "engine/pixels/Bitmap.h"
 
@@ -65,5 +67,8 @@ CropMargins appliedCropMargins(const ImageEffect& e, int width, int height);
 // The weights of a user filter's kernel text ("USERFILTER_KERNEL"), row by row: its 9
 // (3 x 3) or 25 (5 x 5) whole numbers, or the 3 x 3 identity when it holds neither.
 std::vector<int> userFilterWeights(const QString& kernel);
+// The size a resize effect gives a width × height picture: the picture's own size when
+// the effect asks for none. Throws std::length_error when that size is too large.
+QSize resizedSize(const ImageEffect& e, int width, int height);
 
 }  // namespace lumo

@@ -25,6 +25,24 @@ CropMargins appliedCropMargins(const ImageEffect& e, int width, int height) {
   return m;
 }
 
+// The size follows the table: percentages or pixels, a side of 0 following the other, and
+// with the aspect ratio kept the picture fits inside the asked size.
+QSize resizedSize(const ImageEffect& e, int w, int h) {
+  const bool percent = e.flag("RESIZE_BYPERCENT");
+  double tw = e.real("RESIZE_WIDTH") * (percent ? w / 100.0 : 1.0);
+  double th = e.real("RESIZE_HEIGHT") * (percent ? h / 100.0 : 1.0);
+  if (tw <= 0 && th <= 0) return {w, h};
+  if (tw <= 0) tw = w * th / h;
+  if (th <= 0) th = h * tw / w;
+  if (e.flag("RESIZE_MAINTAINAR")) {
+    const double scale = std::min(tw / w, th / h);
+    tw = w * scale, th = h * scale;
+  }
+  const int64_t outW = std::max<int64_t>(1, std::llround(tw)), outH = std::max<int64_t>(1, std::llround(th));
+  effects::checkResultSize(outW, outH);
+  return {int(outW), int(outH)};
+}
+
 namespace effects {
 namespace {
 
@@ -142,27 +160,14 @@ Bitmap rotate(const Bitmap& source, const ImageEffect& e, Cancel) {
                [&](const cv::Mat& in, cv::Mat& out) { cv::flip(in, out, code); });
 }
 
-// The size follows the table: percentages or pixels, a side of 0 following the other, and
-// with the aspect ratio kept the picture fits inside the asked size.
 Bitmap resize(const Bitmap& source, const ImageEffect& e, Cancel) {
-  const int w = source.width(), h = source.height();
-  const bool percent = e.flag("RESIZE_BYPERCENT");
-  double tw = e.real("RESIZE_WIDTH") * (percent ? w / 100.0 : 1.0);
-  double th = e.real("RESIZE_HEIGHT") * (percent ? h / 100.0 : 1.0);
-  if (tw <= 0 && th <= 0) return source;
-  if (tw <= 0) tw = w * th / h;
-  if (th <= 0) th = h * tw / w;
-  if (e.flag("RESIZE_MAINTAINAR")) {
-    const double scale = std::min(tw / w, th / h);
-    tw = w * scale, th = h * scale;
-  }
-  const int64_t outW = std::max<int64_t>(1, std::llround(tw)), outH = std::max<int64_t>(1, std::llround(th));
-  checkResultSize(outW, outH);
-  if (outW == w && outH == h) return source;
+  const QSize size = resizedSize(e, source.width(), source.height());
+  if (size == QSize(source.width(), source.height())) return source;
+  // An opaque picture is read in place, without a copy of four bytes a pixel.
   const QImage picture =
-      toQImage(source).convertToFormat(source.hasAlpha() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-  Bitmap out = fromQImage(
-      resampleWithFilter(picture, int(outW), int(outH), ResampleFilter(e.integer("RESIZE_QUALITYFILTER"))));
+      source.hasAlpha() ? toQImage(source).convertToFormat(QImage::Format_ARGB32) : toQImage(source);
+  Bitmap out = fromQImage(resampleWithFilter(picture, size.width(), size.height(),
+                                             ResampleFilter(e.integer("RESIZE_QUALITYFILTER"))));
   if (!source.hasAlpha()) out.removeAlpha();
   out.info() = source.info();
   return out;

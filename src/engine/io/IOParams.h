@@ -71,6 +71,10 @@ struct IOParams {
   QSize ThumbnailSize;    // of the thumbnail the last block read carried; empty when none
 
   int32_t JPEG_Quality = 80;  // 1 ... 100
+  // The JPEG reader decodes at 1/1, 1/2, 1/4 or 1/8 of the stored size (other values
+  // read as the nearest of these below). Reducing while decoding skips most of the work
+  // when the picture is to be made much smaller anyway.
+  int32_t JPEG_Scale = 1;
   BmpCompression BMP_Compression = BmpCompression::Uncompressed;
   int32_t PNG_Compression = 5;  // zlib level: 0 none ... 9 max
   TiffCompression TIFF_Compression = TiffCompression::Uncompressed;

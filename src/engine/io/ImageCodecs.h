@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 
 #include "engine/io/IOParams.h"
@@ -23,6 +24,14 @@ constexpr uint64_t kMaxExpansion = 1032;
 bool checkDeclaredSize(int64_t width, int64_t height, double bytesPerPixel, size_t fileSize, QString& error);
 
 bool readJpeg(const uint8_t* data, size_t size, Bitmap& out, IOParams& params, QString& error);
+// The stored size and EXIF orientation (1 ... 8) of a JPEG file from its header, without
+// decoding pixels; false when the bytes are no readable JPEG header.
+bool readJpegHeader(const uint8_t* data, size_t size, int& width, int& height, int& orientation);
+// The largest of 1, 2, 4 and 8 whose reduced decode of a stored width × height picture
+// (each side divided and rounded up) still covers one and a half times `needed` on both
+// sides. Reducing while decoding averages blocks plainly; the rest of the reduction is
+// left to a resampling filter, which keeps the look of that filter.
+int jpegScaleCovering(int width, int height, QSize needed);
 bool writeJpeg(const Bitmap& image, const IOParams& params, const QString& extension, QByteArray& out,
                QString& error);
 bool readPng(const uint8_t* data, size_t size, Bitmap& out, IOParams& params, QString& error);

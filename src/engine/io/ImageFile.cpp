@@ -8,6 +8,7 @@
 
 #include "engine/io/FileTypeRegistry.h"
 #include "engine/io/CodecTable.h"
+#include "engine/io/ImageCodecs.h"
 #include "engine/io/Metadata.h"
 
 namespace lumo {
@@ -113,6 +114,25 @@ bool loadImageFile(const QString& path, Bitmap& out, IOParams& params, QString* 
   });
 }
 
+bool loadImageFileCovering(const QString& path, const std::function<QSize(QSize)>& needed, Bitmap& out,
+                           IOParams& params, QString* error) {
+  return readFile(path, error, [&](const uint8_t* data, size_t size) {
+    IOParams reduced = params;
+    int width = 0, height = 0, orientation = 1;
+    if (detectFileType(data, std::min(size, kDetectBytes)) == FileTypeCode::JPEG &&
+        readJpegHeader(data, size, width, height, orientation) && width > 0 && height > 0) {
+      const bool sideways = reduced.EnableAdjustOrientation && orientation >= 5;
+      const QSize upright = sideways ? QSize(height, width) : QSize(width, height);
+      const QSize need = needed(upright);
+      reduced.JPEG_Scale = jpegScaleCovering(width, height, sideways ? need.transposed() : need);
+    }
+    if (!decodeImage(data, size, path, out, reduced, error)) return false;
+    reduced.JPEG_Scale = params.JPEG_Scale;
+    params = std::move(reduced);
+    return true;
+  });
+}
+
 bool loadImageFileAs(const QString& path, int32_t type, Bitmap& out, IOParams& params, QString* error) {
   return readFile(path, error, [&](const uint8_t* data, size_t size) {
     const int32_t code = type ? type : detectFileType(data, std::min(size, kDetectBytes));
@@ -140,7 +160,10 @@ bool encodeImage(const QString& extension, const Bitmap& image, const IOParams& 
 
 bool saveImageFile(const QString& path, const Bitmap& image, const IOParams& params, QString* error) {
   QByteArray bytes;
-  if (!encodeImage(QFileInfo(path).suffix(), image, params, bytes, error)) return false;
+  return encodeImage(QFileInfo(path).suffix(), image, params, bytes, error) && writeFileBytes(path, bytes, error);
+}
+
+bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return fail(error, QString("Cannot write %1: %2").arg(path, file.errorString()));
   if (file.write(bytes) != bytes.size() || !file.commit())

@@ -114,7 +114,45 @@ int exifOrientation(const uint8_t* d, size_t n) {
   return 1;
 }
 
+// The orientation of the first APP1 segment that libjpeg kept.
+int savedOrientation(const jpeg_decompress_struct& cinfo) {
+  for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next)
+    if (m->marker == JPEG_APP0 + 1) return exifOrientation(m->data, m->data_length);
+  return 1;
+}
+
 }  // namespace
+
+int jpegScaleCovering(int width, int height, QSize needed) {
+  int scale = 1;
+  for (int next = 2; next <= 8; next *= 2) {
+    const int64_t w = (width + next - 1) / next, h = (height + next - 1) / next;
+    if (2 * w >= 3 * int64_t(needed.width()) && 2 * h >= 3 * int64_t(needed.height())) scale = next;
+  }
+  return scale;
+}
+
+bool readJpegHeader(const uint8_t* data, size_t size, int& width, int& height, int& orientation) {
+  jpeg_decompress_struct cinfo;
+  ErrorManager err;
+  cinfo.err = &err.pub;
+  installErrors(&err.pub, err);
+  volatile bool created = false;
+  if (setjmp(err.jump)) {
+    if (created) jpeg_destroy_decompress(&cinfo);
+    return false;
+  }
+  jpeg_create_decompress(&cinfo);
+  created = true;
+  jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+  jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
+  jpeg_read_header(&cinfo, TRUE);
+  width = int(cinfo.image_width);
+  height = int(cinfo.image_height);
+  orientation = savedOrientation(cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return true;
+}
 
 bool readJpeg(const uint8_t* data, size_t size, Bitmap& out, IOParams& params, QString& error) {
   jpeg_decompress_struct cinfo;
@@ -156,12 +194,9 @@ bool readJpeg(const uint8_t* data, size_t size, Bitmap& out, IOParams& params, Q
     jpeg_destroy_decompress(&cinfo);
     return false;
   }
-  int orientation = 1;
-  for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next)
-    if (m->marker == JPEG_APP0 + 1) {
-      orientation = exifOrientation(m->data, m->data_length);
-      break;
-    }
+  const int orientation = savedOrientation(cinfo);
+  cinfo.scale_num = 1;
+  cinfo.scale_denom = params.JPEG_Scale >= 8 ? 8 : params.JPEG_Scale >= 4 ? 4 : params.JPEG_Scale >= 2 ? 2 : 1;
 
   jpeg_start_decompress(&cinfo);
   // libjpeg writes every row straight into the plane, so the plane is not cleared first;

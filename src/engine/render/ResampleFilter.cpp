@@ -10,6 +10,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lumo {
 
 namespace {
@@ -117,6 +121,36 @@ std::vector<Taps> makeTaps(const FilterDef& f, int srcN, int dstN, int from, int
   return taps;
 }
 
+// The weighted sum of a kernel's taps for one pixel of four float channels, its source
+// pixels `stride` floats apart. The four channels go as one vector; each sum is formed
+// in the same order as one channel at a time would, so the result is the same.
+void weighted(const Taps& t, const float* src, size_t stride, float* out) {
+  const float* p = src + size_t(t.first) * stride;
+  const float* w = t.weights.data();
+  const size_t n = t.weights.size();
+#if defined(__SSE2__)
+  __m128 sum = _mm_setzero_ps();
+  for (size_t k = 0; k < n; ++k, p += stride) sum = _mm_add_ps(sum, _mm_mul_ps(_mm_loadu_ps(p), _mm_set1_ps(w[k])));
+  _mm_storeu_ps(out, sum);
+#else
+  float sum[4] = {0, 0, 0, 0};
+  for (size_t k = 0; k < n; ++k, p += stride)
+    for (int c = 0; c < 4; ++c) sum[c] += p[c] * w[k];
+  std::copy_n(sum, 4, out);
+#endif
+}
+
+// acc[i] += row[i] × w for `n` floats, `n` a multiple of four (whole pixels).
+void addWeightedRow(float* acc, const float* row, float w, size_t n) {
+#if defined(__SSE2__)
+  const __m128 weight = _mm_set1_ps(w);
+  for (size_t i = 0; i < n; i += 4)
+    _mm_storeu_ps(acc + i, _mm_add_ps(_mm_loadu_ps(acc + i), _mm_mul_ps(_mm_loadu_ps(row + i), weight)));
+#else
+  for (size_t i = 0; i < n; ++i) acc[i] += row[i] * w;
+#endif
+}
+
 // Applies one axis of taps to one pixel of four float channels, its source pixels
 // `stride` floats apart.
 void apply(const FilterDef& f, const Taps& t, const float* src, size_t stride, float* out) {
@@ -131,17 +165,17 @@ void apply(const FilterDef& f, const Taps& t, const float* src, size_t stride, f
     std::copy_n(best, 4, out);
     return;
   }
-  float acc[4] = {0, 0, 0, 0};
-  const float* p = src + size_t(t.first) * stride;
-  for (size_t k = 0; k < t.weights.size(); ++k, p += stride) {
-    const float w = t.weights[k];
-    for (int c = 0; c < 4; ++c) acc[c] += p[c] * w;
-  }
-  std::copy_n(acc, 4, out);
+  weighted(t, src, stride, out);
 }
 
 // Source columns [from, to) of row `y` as premultiplied floats: blue, green, red, alpha.
 void loadRow(const QImage& src, int y, int from, int to, bool straight, float* out) {
+  if (src.format() == QImage::Format_BGR888) {  // opaque, three bytes a pixel
+    const uchar* s = src.constScanLine(y) + size_t(from) * 3;
+    for (int x = from; x < to; ++x, s += 3, out += 4)
+      out[0] = float(s[0]), out[1] = float(s[1]), out[2] = float(s[2]), out[3] = 255.0f;
+    return;
+  }
   const auto* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
   for (int x = from; x < to; ++x, out += 4) {
     const QRgb p = straight ? qPremultiply(s[x]) : s[x];
@@ -158,8 +192,11 @@ void storeRow(const float* in, int width, QRgb* out) {
   }
 }
 
-// Output rows composed together by one thread.
+// Output rows composed together by one thread: at least this many, and more for a large
+// result, so that the source rows that two bands share (and both resample across) stay
+// few against the rows of a band.
 constexpr int kBandRows = 16;
+constexpr int kBandsPerWorker = 4;
 
 }  // namespace
 
@@ -208,11 +245,14 @@ QImage resampleWindow(const QImage& window, const QRect& windowRect, QSize sourc
   if (f.method == Method::Area) return resampleImageWindow(window, windowRect, sourceSize, width, height, wanted);
 
   const QImage::Format format = window.format();
-  const QImage::Format outFormat =
-      format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ? format : QImage::Format_ARGB32_Premultiplied;
-  // ARGB32 in any form is read as it is, row by row; other formats are converted first.
+  const bool opaque24 = format == QImage::Format_BGR888;
+  const QImage::Format outFormat = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ? format
+                                   : opaque24 ? QImage::Format_RGB32
+                                              : QImage::Format_ARGB32_Premultiplied;
+  // ARGB32 in any form and 24-bit BGR are read as they are, row by row; other formats are
+  // converted first.
   const QImage src = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
-                             format == QImage::Format_ARGB32_Premultiplied
+                             format == QImage::Format_ARGB32_Premultiplied || opaque24
                          ? window
                          : window.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   const bool straight = src.format() == QImage::Format_ARGB32;
@@ -236,35 +276,45 @@ QImage resampleWindow(const QImage& window, const QRect& windowRect, QSize sourc
   uchar* const bits = out.bits();
   const qsizetype stride = out.bytesPerLine();
   const bool weighted = f.method != Method::Darkest && f.method != Method::Lightest;
-  parallelFor(size_t((ph + kBandRows - 1) / kBandRows), [&](size_t band) {
-    const int y0 = int(band) * kBandRows, y1 = std::min(ph, y0 + kBandRows);
-    int rowLo = sh, rowHi = -1;
-    for (int y = y0; y < y1; ++y) {
-      rowLo = std::min(rowLo, rows[size_t(y)].first);
-      rowHi = std::max(rowHi, rows[size_t(y)].first + int(rows[size_t(y)].weights.size()) - 1);
-    }
-    // The band's source rows resampled across, then each output row from them.
-    std::vector<float> line(size_t(colHi - colLo + 1) * 4), mid(size_t(rowHi - rowLo + 1) * rowFloats), acc(rowFloats);
-    for (int sy = rowLo; sy <= rowHi; ++sy) {
-      loadRow(src, sy - wy, colLo - wx, colHi + 1 - wx, straight, line.data());
-      float* m = &mid[size_t(sy - rowLo) * rowFloats];
-      for (int x = 0; x < pw; ++x) apply(f, across[size_t(x)], line.data(), 4, m + size_t(x) * 4);
-    }
+  const int bandRows = std::max(kBandRows, ph / int(parallelWorkers(size_t(ph)) * kBandsPerWorker));
+  const size_t bands = size_t((ph + bandRows - 1) / bandRows);
+  size_t ringRows = 1;  // the most source rows one output row reads
+  for (const Taps& t : rows) ringRows = std::max(ringRows, t.weights.size());
+  // Each thread's rows, kept from band to band: source rows resampled across sit in a
+  // ring of `ringRows` rows, row r in slot r % ringRows.
+  struct Scratch {
+    std::vector<float> line, ring, acc, stack;
+  };
+  std::vector<Scratch> scratch(parallelWorkers(bands));
+  parallelFor(bands, [&](size_t band, size_t worker) {
+    const int y0 = int(band) * bandRows, y1 = std::min(ph, y0 + bandRows);
+    Scratch& own = scratch[worker];
+    own.line.resize(size_t(colHi - colLo + 1) * 4);
+    own.ring.resize(ringRows * rowFloats);
+    own.acc.resize(rowFloats);
+    auto slot = [&](int sy) { return &own.ring[size_t(sy) % ringRows * rowFloats]; };
+    int ready = rows[size_t(y0)].first;  // the next source row to resample across
     for (int y = y0; y < y1; ++y) {
       const Taps& t = rows[size_t(y)];
-      const float* first = &mid[size_t(t.first - rowLo) * rowFloats];
-      if (weighted) {
-        std::fill(acc.begin(), acc.end(), 0.0f);
-        for (size_t k = 0; k < t.weights.size(); ++k) {
-          const float w = t.weights[k];
-          const float* r = first + k * rowFloats;
-          for (size_t i = 0; i < rowFloats; ++i) acc[i] += r[i] * w;
-        }
-      } else {
-        const Taps down{0, t.weights};
-        for (int x = 0; x < pw; ++x) apply(f, down, first + size_t(x) * 4, rowFloats, &acc[size_t(x) * 4]);
+      const int last = t.first + int(t.weights.size()) - 1;
+      for (ready = std::max(ready, t.first); ready <= last; ++ready) {
+        loadRow(src, ready - wy, colLo - wx, colHi + 1 - wx, straight, own.line.data());
+        float* m = slot(ready);
+        for (int x = 0; x < pw; ++x) apply(f, across[size_t(x)], own.line.data(), 4, m + size_t(x) * 4);
       }
-      storeRow(acc.data(), pw, reinterpret_cast<QRgb*>(bits + y * stride));
+      if (weighted) {
+        std::fill(own.acc.begin(), own.acc.end(), 0.0f);
+        for (size_t k = 0; k < t.weights.size(); ++k)
+          addWeightedRow(own.acc.data(), slot(t.first + int(k)), t.weights[k], rowFloats);
+      } else {  // the darkest or lightest pixel down the rows, gathered in order
+        own.stack.resize(t.weights.size() * rowFloats);
+        for (size_t k = 0; k < t.weights.size(); ++k)
+          std::copy_n(slot(t.first + int(k)), rowFloats, &own.stack[k * rowFloats]);
+        const Taps down{0, t.weights};
+        for (int x = 0; x < pw; ++x)
+          apply(f, down, own.stack.data() + size_t(x) * 4, rowFloats, &own.acc[size_t(x) * 4]);
+      }
+      storeRow(own.acc.data(), pw, reinterpret_cast<QRgb*>(bits + y * stride));
     }
   });
   return outFormat == QImage::Format_ARGB32_Premultiplied ? out : out.convertToFormat(outFormat);

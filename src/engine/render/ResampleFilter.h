@@ -35,8 +35,8 @@ constexpr ResampleFilter kDefaultResampleFilter = ResampleFilter::rfWICCubicHQ;
 
 // `source` resized to width × height with the filter; only the part of that result
 // inside `part` is made (the whole result when `part` is empty). ARGB32 in any of its
-// three forms (RGB32, straight, premultiplied) comes back in the same form; any other
-// format comes back premultiplied.
+// three forms (RGB32, straight, premultiplied) comes back in the same form, 24-bit BGR
+// (read as it is) as RGB32; any other format comes back premultiplied.
 QImage resampleWithFilter(const QImage& source, int width, int height, ResampleFilter filter, QRect part = {});
 
 // The source pixels that the part `part` of that width × height result reads, for a

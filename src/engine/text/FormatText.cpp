@@ -1,12 +1,16 @@
 #include "engine/text/FormatText.h"
 
+#include <QRegularExpression>
+
 namespace lumo {
 
 QString formatText(const QString& pattern, const QStringList& args) {
   QString out;
   qsizetype from = 0;
+  // "%s" or "%d", whichever comes first.
+  static const QRegularExpression placeholder(QStringLiteral("%[sd]"));
   for (const QString& arg : args) {
-    const qsizetype at = pattern.indexOf(QLatin1String("%s"), from);
+    const qsizetype at = pattern.indexOf(placeholder, from);
     if (at < 0) break;
     out += QStringView(pattern).mid(from, at - from);
     out += arg;

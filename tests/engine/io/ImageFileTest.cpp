@@ -114,6 +114,43 @@ TEST_F(ImageFileTest, JpegOrientationIsAppliedUnlessSwitchedOff) {
   EXPECT_EQ(back.height(), 8);
 }
 
+TEST_F(ImageFileTest, LoadCoveringDecodesAJpegReducedWhileItStaysWellAboveTheNeed) {
+  IOParams turned;
+  turned.EXIF_HasEXIFData = true;
+  turned.EXIF_Orientation = 6;
+  ASSERT_TRUE(saveImageFile(path("big.jpg"), gradient(1600, 1200), IOParams{}, nullptr));
+  ASSERT_TRUE(saveImageFile(path("turned.jpg"), gradient(1600, 1200), turned, nullptr));
+  ASSERT_TRUE(saveImageFile(path("big.png"), gradient(1600, 1200), IOParams{}, nullptr));
+  const struct {
+    const char* file;
+    QSize needed, loaded;
+  } cases[] = {
+      {"big.jpg", {1000, 700}, {1600, 1200}},  // half would not be half again as large
+      {"big.jpg", {530, 400}, {800, 600}},
+      {"big.jpg", {500, 900}, {1600, 1200}},  // the height decides
+      {"big.jpg", {140, 90}, {400, 300}},
+      {"big.jpg", {100, 100}, {200, 150}},
+      {"turned.jpg", {200, 260}, {300, 400}},  // the need is of the upright picture
+      {"big.png", {10, 10}, {1600, 1200}},
+  };
+  for (const auto& c : cases) {
+    Bitmap image;
+    IOParams params;
+    QSize seen;
+    ASSERT_TRUE(loadImageFileCovering(
+        path(c.file),
+        [&](QSize upright) {
+          seen = upright;
+          return c.needed;
+        },
+        image, params, nullptr));
+    EXPECT_EQ(QSize(image.width(), image.height()), c.loaded) << c.file << " " << c.needed.width();
+    if (QString(c.file).endsWith("jpg"))
+      EXPECT_EQ(seen, QString(c.file) == "turned.jpg" ? QSize(1200, 1600) : QSize(1600, 1200));
+    EXPECT_EQ(params.JPEG_Scale, 1);
+  }
+}
+
 TEST_F(ImageFileTest, PngRoundTripsEveryStoredFormatExactly) {
   struct Case {
     const char* label;
