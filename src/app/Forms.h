@@ -11,12 +11,14 @@ class TFormCullAndOpenDialog;
 class TabsList;
 class TFormNewImage;
 class TFormRAWImport;
+class TfrmResize;
 
 struct Forms {
   explicit Forms(SettingsStore& store);
   ~Forms();
   std::unique_ptr<LumoraMainForm> mainForm;
   std::unique_ptr<TFormNewImage> FormNewImage;
+  std::unique_ptr<TfrmResize> frmResize;
   std::unique_ptr<TFormCullAndOpenDialog> FormCullAndOpenDialog;
   std::unique_ptr<TFormRAWImport> FormRAWImport;
   std::unique_ptr<TabsList> frmTabsList;

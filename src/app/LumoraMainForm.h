@@ -23,6 +23,8 @@ namespace lumo {
 
 class CloseTabSheet;
 class FileCommands;
+class GeometryCommands;
+class ImageCommands;
 class ClosePageControlHandler;
 class FramelessWindow;
 struct Forms;
@@ -157,6 +159,8 @@ class LumoraMainForm : public QWidget {
 
   MainActions* actions_ = nullptr;
   FileCommands* fileCommands_ = nullptr;
+  ImageCommands* imageCommands_ = nullptr;
+  GeometryCommands* geometryCommands_ = nullptr;
   TitleBar* TitleBarPanel1 = nullptr;
   FramelessWindow* frame_ = nullptr;
   QWidget* Panel5 = nullptr;

@@ -30,6 +30,9 @@
 #include "app/TitleBar.h"
 #include "app/VersionView.h"
 #include "versions/VersionsPanel.h"
+#include "commands/CommandButtons.h"
+#include "commands/GeometryCommands.h"
+#include "commands/ImageCommands.h"
 #include "engine/io/ImageInfo.h"
 #include "engine/render/VectorPaint.h"
 #include "filecommands/FileCommands.h"
@@ -78,6 +81,12 @@ void LumoraMainForm::bindCommands() {
   a.setHandler("ActionOpenAndPlace", [files] { files->ActionOpenAndPlaceExecute(); });
   a.setHandler("ActionImageDuplicate", [files] { files->ActionImageDuplicateExecute(); });
 
+  imageCommands_ = new ImageCommands(*this);
+  imageCommands_->bindActions(a);
+  geometryCommands_ = new GeometryCommands(*this);
+  geometryCommands_->bindActions(a);
+  bindCommandButtons(this, a);
+
   // The start screen's buttons are the open and new commands, enabled as they are.
   for (auto [button, name] : {std::pair{panStartScreen->btnStartOpen, "ActionOpen"},
                               std::pair{panStartScreen->btnStartCreate, "ActionNew"}}) {
@@ -111,6 +120,7 @@ void LumoraMainForm::bindView(VersionView* view) {
 void LumoraMainForm::ImageEnViewImageChange() {
   UpdateActiveTabAndRewriteMenuItem();
   UpdateButtonStatus();
+  UpdateStatusCaption(false);  // a step undone or redone may change the picture's size
   emit seams_.UpdateHistoryList();
 }
 

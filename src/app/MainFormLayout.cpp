@@ -25,6 +25,7 @@
 #include "app/TabsList.h"
 #include "app/TitleBar.h"
 #include "app/VersionView.h"
+#include "commands/CommandButtons.h"
 #include "engine/render/VectorPaint.h"
 #include "settings/Translation.h"
 #include "versions/VersionsPanel.h"
@@ -131,6 +132,8 @@ void LumoraMainForm::buildLayout() {
       sidePages(PanelRight, "PageControlLayersAndVersions", {{"TabSheetLayers", "Layers"}, {"TabSheetVersions", "Variants"}});
   PageControlHistoryAndSamples =
       sidePages(PanelRight, "PageControlHistoryAndSamples", {{"TabSheet1", "History"}, {"TabSheetSamples", "Samples"}});
+  addColorsPageButtons(PageControlTools->findChild<QWidget*>("TabColors"));
+  addFiltersPageButtons(PageControlTools->findChild<QWidget*>("TabFilters"));
   versions_ = new VersionsPanel(*this, PageControlLayersAndVersions->findChild<QWidget*>("TabSheetVersions"));
   connect(&seams_, &ProgramSeams::lbVersionsUpdate, versions_, &VersionsPanel::lbVersionsUpdate);
   history_ = new HistoryPanel(*this, PageControlHistoryAndSamples->findChild<QWidget*>("TabSheet1"));
@@ -211,6 +214,7 @@ void LumoraMainForm::TranslateInterface() {
   for (QTabWidget* pages : {PageControlTools, PageControlLayersAndVersions, PageControlHistoryAndSamples})
     for (int i = 0; i < pages->count(); ++i)
       pages->setTabText(i, TranslateText(pages->widget(i)->property("caption").toString()));
+  translateCommandButtons(this, *actions_);
   panStartScreen->translate();
   versions_->translate();
   history_->translate();

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -94,6 +95,13 @@ std::optional<QString> Prompter::inputText(const QString& caption, const QString
   QString typed = QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal, value, &ok);
   if (!ok) return std::nullopt;
   return typed;
+}
+
+std::optional<TColor> Prompter::askColor(TColor current) {
+  const QColor start(colorRed(current), colorGreen(current), colorBlue(current));
+  const QColor chosen = QColorDialog::getColor(start, QApplication::activeWindow());
+  if (!chosen.isValid()) return std::nullopt;
+  return rgbColor(uint8_t(chosen.red()), uint8_t(chosen.green()), uint8_t(chosen.blue()));
 }
 
 Prompter& prompter() {

@@ -1,5 +1,7 @@
 #include "app/VersionView.h"
 
+#include <cmath>
+
 #include "engine/pixels/PixelConvert.h"
 
 namespace lumo {
@@ -28,9 +30,17 @@ void VersionView::historyChanged() {
   if (history_->stackRevision() != shownStackRevision_) {
     shownStackRevision_ = history_->stackRevision();
     version_.Modified = true;
+    syncImageSize();
     updateImage();
   }
   if (!imageChangeDetached_) emit imageChanged();
+}
+
+void VersionView::syncImageSize() {
+  if (const ImageLayer* background = version_.Layers.background()) {
+    version_.IO.Width = int(std::lround(background->Width));
+    version_.IO.Height = int(std::lround(background->Height));
+  }
 }
 
 void CheckAndCorrectPixelFormatOfLayer(VersionView* view, int index) {

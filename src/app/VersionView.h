@@ -30,6 +30,9 @@ class VersionView : public ImageView {
   void setTheFileName(const QString& name) { version_.TheFileName = name; }
   QString VersionName() const { return version_.VersionName; }
   void setVersionName(const QString& name) { version_.VersionName = name; }
+  // Brings the picture's size in the I/O parameters to the background layer's size,
+  // after a command or a history step changed it.
+  void syncImageSize();
   bool isModified() const { return version_.Modified; }
   void setModified(bool modified) { version_.Modified = modified; }
 

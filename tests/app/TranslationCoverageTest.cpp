@@ -8,6 +8,7 @@
 #include "app/LumoraMainForm.h"
 #include "app/MainActions.h"
 #include "batch/BatchTexts.h"
+#include "commands/ImageCommandTable.h"
 #include "engine/effects/OtherEffects.h"
 #include "engine/io/ImageInfo.h"
 #include "engine/widgets/PreviewsDialog.h"
@@ -82,6 +83,7 @@ TEST_F(WindowTest, EveryTextTheProgramPassesHasGermanAndFrench) {
     const auto* pages = w.findChild<QTabWidget*>(name);
     for (int i = 0; i < pages->count(); ++i) keys << pages->widget(i)->property("caption").toString();
   }
+  for (const AdjustmentCommand& command : adjustmentCommands()) keys << command.historyCaption;
   for (int bits = 1; bits <= 48; ++bits)
     if (const ColorDepthText depth = colorDepthText(bits); !depth.key.isEmpty()) keys << depth.key;
   for (const char* key : batchtext::keys()) keys << key;

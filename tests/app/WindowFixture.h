@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QImage>
 #include <QStringList>
@@ -37,6 +38,11 @@ class ScriptedPrompter : public Prompter {
   // returns the result (rejected when it runs dry); their object names are kept.
   int execDialog(QDialog& dialog) override;
   std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& value) override;
+  // Colour questions take the next of `colors` (cancelled when it runs dry); the colour
+  // each started from is kept.
+  std::optional<TColor> askColor(TColor current) override;
+  std::deque<std::optional<TColor>> colors;
+  std::vector<TColor> colorsAsked;
   std::deque<int> answers;
   std::deque<std::optional<QString>> texts;  // answers of the input box (cancel when it runs dry)
   QStringList asked;

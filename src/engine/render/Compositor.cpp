@@ -143,15 +143,6 @@ QRect placedRect(const Layer& layer, const QPoint& origin) {
 
 // Any layer as a straight ARGB32 picture of its own size: image layers from their bitmap
 // (resampled to the layer's size), the other kinds drawn by the vector rasteriser.
-// A resized image layer is drawn with its own filter when it asks for one, else with
-// the program's default filter; vector layers are drawn at their size and need none.
-ResampleFilter drawFilter(const Layer& layer) {
-  const auto* image = layerAs<ImageLayer>(&layer);
-  return image && image->fUseResampleFilter && image->fResampleFilter < kResampleFilterCount
-             ? ResampleFilter(image->fResampleFilter)
-             : kDefaultResampleFilter;
-}
-
 QImage layerPicture(const Layer& layer) {
   const int w = rounded(layer.Width), h = rounded(layer.Height);
   if (w <= 0 || h <= 0) return {};
@@ -163,7 +154,7 @@ QImage layerPicture(const Layer& layer) {
     picture = rasterizeVectorLayer(layer, 1.0).convertToFormat(QImage::Format_ARGB32);
   }
   if (picture.isNull() || picture.size() == QSize(w, h)) return picture;
-  return resampleWithFilter(picture, w, h, drawFilter(layer));
+  return resampleWithFilter(picture, w, h, layerDrawFilter(layer));
 }
 
 double normalizedDegrees(double degrees) {
@@ -297,7 +288,7 @@ QImage lensPicture(const LayerStack& stack, int index, const QRect& placed) {
   const auto& glass = static_cast<const ImageLayer&>(stack.at(index));
   LayerStack below;
   for (int i = 0; i < (glass.Magnify.Source == 1 ? index : 1); ++i) below.add(stack.at(i).clone());
-  return magnifiedPicture(glass, composeLayers(below), placed, drawFilter(glass));
+  return magnifiedPicture(glass, composeLayers(below), placed, layerDrawFilter(glass));
 }
 
 std::vector<PreparedLayer> prepareLayer(const LayerStack& stack, int index, const QRect& clip, const QPoint& origin) {
@@ -364,7 +355,7 @@ std::vector<PreparedLayer> prepareLayer(const LayerStack& stack, int index, cons
   // Drawn at another size: only the part inside the clip is resampled.
   const Bitmap rgb = out.pixelStep == 4 ? convertToRGB24(out.pixels) : out.pixels;
   out.pixels = Bitmap();
-  out.picture = resampleWithFilter(straightArgb(rgb), placed.width(), placed.height(), drawFilter(layer),
+  out.picture = resampleWithFilter(straightArgb(rgb), placed.width(), placed.height(), layerDrawFilter(layer),
                                    out.area.translated(-placed.topLeft()));
   if (out.picture.isNull()) return drawings;
   out.offset = QPoint();
@@ -374,6 +365,23 @@ std::vector<PreparedLayer> prepareLayer(const LayerStack& stack, int index, cons
 }
 
 }  // namespace
+
+// A resized image layer is drawn with its own filter when it asks for one, else with
+// the program's default filter; vector layers are drawn at their size and need none.
+ResampleFilter layerDrawFilter(const Layer& layer) {
+  const auto* image = layerAs<ImageLayer>(&layer);
+  return image && image->fUseResampleFilter && image->fResampleFilter < kResampleFilterCount
+             ? ResampleFilter(image->fResampleFilter)
+             : kDefaultResampleFilter;
+}
+
+QImage turnedLayerPicture(const Layer& layer, QPoint& topLeft) {
+  const QRect placed = placedRect(layer, QPoint());
+  topLeft = placed.topLeft();
+  QImage picture = layerPicture(layer);
+  if (picture.isNull() || !isTurned(layer)) return picture;
+  return turnedPicture(picture, layer, placed, topLeft);
+}
 
 QImage composeLayers(const LayerStack& stack) { return composeLayers(stack, QRect(0, 0, INT_MAX, INT_MAX)); }
 

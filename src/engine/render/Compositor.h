@@ -2,6 +2,7 @@
 #include <QImage>
 
 #include "engine/layers/LayerStack.h"
+#include "engine/render/ResampleFilter.h"
 
 namespace lumo {
 
@@ -23,6 +24,15 @@ void composeLayers(const LayerStack& stack, const QRect& region, QImage& canvas)
 // The same picture reduced by a whole factor, made from layers reduced first: much
 // quicker than reducing the full-size picture, for previews such as thumbnails.
 QImage composeLayersReduced(const LayerStack& stack, int factor);
+
+// The filter a layer drawn at another size than its bitmap's is resampled with.
+ResampleFilter layerDrawFilter(const Layer& layer);
+
+// A layer's own picture as it is placed on the canvas, before its opacity, blend,
+// effects and mask: at the layer's size, turned by its rotation and mirrored by its
+// flip; straight ARGB32. `topLeft` receives where its corner lies in background pixels.
+// Null when the layer draws nothing.
+QImage turnedLayerPicture(const Layer& layer, QPoint& topLeft);
 
 // The same picture as a bitmap: ie24RGB with an alpha plane (dropped when opaque).
 Bitmap mergeLayersToBitmap(const LayerStack& stack);

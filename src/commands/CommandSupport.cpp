@@ -1,0 +1,51 @@
+#include "commands/CommandSupport.h"
+
+#include <new>
+#include <stdexcept>
+
+#include "app/LumoraMainForm.h"
+#include "app/Prompter.h"
+#include "app/VersionView.h"
+#include "engine/widgets/PreviewsDialog.h"
+#include "settings/Translation.h"
+
+namespace lumo {
+
+std::unique_ptr<PreviewsDialog> makePreviewsDialog(QWidget* parent) {
+  return std::make_unique<PreviewsDialog>([](const QString& english) { return TranslateText(english); },
+                                          [](TColor current) { return prompter().askColor(current); }, parent);
+}
+
+bool tryPixelWork(const std::function<void()>& work) {
+  try {
+    work();
+    return true;
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  ShowTranslatedMessage(TranslateText("Not enough memory to complete this operation."), MessageKind::Error, mbOK);
+  return false;
+}
+
+void setLayerPixels(ImageLayer& layer, Bitmap pixels) {
+  const Bitmap& old = layer.bitmap;
+  if (old.isNull()) {
+    layer.Width = pixels.width();
+    layer.Height = pixels.height();
+  } else if (pixels.width() != old.width() || pixels.height() != old.height()) {
+    layer.Width *= double(pixels.width()) / old.width();
+    layer.Height *= double(pixels.height()) / old.height();
+  }
+  layer.bitmap = std::move(pixels);
+  layer.Changed = true;
+}
+
+void refreshAfterCommand(LumoraMainForm& window, VersionView& view) {
+  view.syncImageSize();
+  view.updateImage();
+  window.UpdateActiveTabAndRewriteMenuItem();
+  window.UpdateButtonStatus();
+  window.UpdateStatusCaption(false);
+}
+
+}  // namespace lumo

@@ -1,0 +1,3 @@
+lumo_add_test(engine_geometry_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ImageGeometryTest.cpp ${CMAKE_CURRENT_LIST_DIR}/LayerBakeTest.cpp
+  LIBS lumo_engine)
