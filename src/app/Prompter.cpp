@@ -3,12 +3,14 @@
 #include <memory>
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "engine/render/VectorPaint.h"
 #include "settings/Translation.h"
 
 namespace lumo {
@@ -94,6 +96,12 @@ std::optional<QString> Prompter::inputText(const QString& caption, const QString
   QString typed = QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal, value, &ok);
   if (!ok) return std::nullopt;
   return typed;
+}
+
+std::optional<TColor> Prompter::askColor(TColor current) {
+  const QColor chosen = QColorDialog::getColor(vector::toQColor(current), QApplication::activeWindow());
+  if (!chosen.isValid()) return std::nullopt;
+  return rgbColor(uint8_t(chosen.red()), uint8_t(chosen.green()), uint8_t(chosen.blue()));
 }
 
 Prompter& prompter() {

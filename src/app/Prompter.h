@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "engine/layers/LayerTypes.h"
+
 class QDialog;
 class QMessageBox;
 class QWidget;
@@ -37,6 +39,8 @@ class Prompter {
   virtual int execDialog(QDialog& dialog);
   // The standard input box: the text typed, or nothing when cancelled.
   virtual std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& value);
+  // A colour chosen by the user, starting from `current`: nothing when cancelled.
+  virtual std::optional<TColor> askColor(TColor current);
 };
 
 // The prompter in use; tests replace it (and pass nullptr to restore the program's own).

@@ -58,6 +58,13 @@ std::optional<QString> ScriptedPrompter::inputText(const QString&, const QString
   return answer;
 }
 
+std::optional<TColor> ScriptedPrompter::askColor(TColor) {
+  if (colors.empty()) return std::nullopt;
+  const std::optional<TColor> answer = colors.front();
+  colors.pop_front();
+  return answer;
+}
+
 void WindowTest::SetUp() {
   setUserFoldersRoot(root_.path(), QStringLiteral(LUMO_SOURCE_DIR "/data"));
   setPrompter(&prompter_);

@@ -37,6 +37,9 @@ class ScriptedPrompter : public Prompter {
   // returns the result (rejected when it runs dry); their object names are kept.
   int execDialog(QDialog& dialog) override;
   std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& value) override;
+  // Colour questions take the next of `colors` (cancelled when it runs dry).
+  std::optional<TColor> askColor(TColor current) override;
+  std::deque<std::optional<TColor>> colors;
   std::deque<int> answers;
   std::deque<std::optional<QString>> texts;  // answers of the input box (cancel when it runs dry)
   QStringList asked;
