@@ -27,6 +27,8 @@
 #include "app/VersionView.h"
 #include "engine/render/VectorPaint.h"
 #include "settings/Translation.h"
+#include "versions/VersionPresets.h"
+#include "versions/VersionsFromPresets.h"
 #include "versions/VersionsPanel.h"
 
 namespace lumo {
@@ -133,6 +135,9 @@ void LumoraMainForm::buildLayout() {
       sidePages(PanelRight, "PageControlHistoryAndSamples", {{"TabSheet1", "History"}, {"TabSheetSamples", "Samples"}});
   versions_ = new VersionsPanel(*this, PageControlLayersAndVersions->findChild<QWidget*>("TabSheetVersions"));
   connect(&seams_, &ProgramSeams::lbVersionsUpdate, versions_, &VersionsPanel::lbVersionsUpdate);
+  connect(versions_, &VersionsPanel::btnPresetEditorClick, this, [this] { btnPresetEditorClick(*this); });
+  connect(versions_, &VersionsPanel::btnCreateVersionsUsingPresetsClick, this,
+          [this] { btnCreateVersionsUsingPresetsClick(*this); });
   history_ = new HistoryPanel(*this, PageControlHistoryAndSamples->findChild<QWidget*>("TabSheet1"));
   connect(&seams_, &ProgramSeams::UpdateHistoryList, history_, &HistoryPanel::UpdateHistoryList);
   right->addWidget(PageControlTools, 2);
