@@ -6,6 +6,8 @@
 #include "filecommands/CullAndOpenDialog.h"
 #include "filecommands/FormNewImage.h"
 #include "rawimport/FormRAWImport.h"
+#include "versions/VersionPresets.h"
+#include "versions/VersionPresetsSelection.h"
 
 namespace lumo {
 
@@ -13,6 +15,8 @@ Forms::Forms(SettingsStore& store)
     : mainForm(std::make_unique<LumoraMainForm>(store)),
       FormNewImage(std::make_unique<TFormNewImage>(mainForm.get())),
       frmResize(std::make_unique<TfrmResize>(mainForm.get())),
+      FormPresetEditor(std::make_unique<TFormPresetEditor>(mainForm.get())),
+      FormPresetSelection(std::make_unique<TFormPresetSelection>(*FormPresetEditor, mainForm.get())),
       FormCullAndOpenDialog(std::make_unique<TFormCullAndOpenDialog>(store, mainForm.get())),
       FormRAWImport(std::make_unique<TFormRAWImport>(mainForm.get())),
       frmTabsList(std::make_unique<TabsList>(mainForm.get())) {

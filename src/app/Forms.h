@@ -10,6 +10,8 @@ class SettingsStore;
 class TFormCullAndOpenDialog;
 class TabsList;
 class TFormNewImage;
+class TFormPresetEditor;
+class TFormPresetSelection;
 class TFormRAWImport;
 class TfrmResize;
 
@@ -19,6 +21,8 @@ struct Forms {
   std::unique_ptr<LumoraMainForm> mainForm;
   std::unique_ptr<TFormNewImage> FormNewImage;
   std::unique_ptr<TfrmResize> frmResize;
+  std::unique_ptr<TFormPresetEditor> FormPresetEditor;
+  std::unique_ptr<TFormPresetSelection> FormPresetSelection;
   std::unique_ptr<TFormCullAndOpenDialog> FormCullAndOpenDialog;
   std::unique_ptr<TFormRAWImport> FormRAWImport;
   std::unique_ptr<TabsList> frmTabsList;

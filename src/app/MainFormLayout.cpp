@@ -28,6 +28,8 @@
 #include "commands/CommandButtons.h"
 #include "engine/render/VectorPaint.h"
 #include "settings/Translation.h"
+#include "versions/VersionPresets.h"
+#include "versions/VersionsFromPresets.h"
 #include "versions/VersionsPanel.h"
 
 namespace lumo {
@@ -136,6 +138,9 @@ void LumoraMainForm::buildLayout() {
   addFiltersPageButtons(PageControlTools->findChild<QWidget*>("TabFilters"));
   versions_ = new VersionsPanel(*this, PageControlLayersAndVersions->findChild<QWidget*>("TabSheetVersions"));
   connect(&seams_, &ProgramSeams::lbVersionsUpdate, versions_, &VersionsPanel::lbVersionsUpdate);
+  connect(versions_, &VersionsPanel::btnPresetEditorClick, this, [this] { btnPresetEditorClick(*this); });
+  connect(versions_, &VersionsPanel::btnCreateVersionsUsingPresetsClick, this,
+          [this] { btnCreateVersionsUsingPresetsClick(*this); });
   history_ = new HistoryPanel(*this, PageControlHistoryAndSamples->findChild<QWidget*>("TabSheet1"));
   connect(&seams_, &ProgramSeams::UpdateHistoryList, history_, &HistoryPanel::UpdateHistoryList);
   right->addWidget(PageControlTools, 2);

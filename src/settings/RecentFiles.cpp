@@ -1,9 +1,6 @@
 #include "settings/RecentFiles.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "settings/TextLines.h"
 
 namespace lumo {
 
@@ -16,23 +13,10 @@ void RecentFiles::UpdateRecenttems(const QString& path) {
 
 void RecentFiles::load(const QString& file) {
   paths_.clear();
-  QFile in(file);
-  if (!in.open(QIODevice::ReadOnly)) return;
-  QByteArray bytes = in.readAll();
-  if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
-  for (QString line : QString::fromUtf8(bytes).split('\n')) {
-    if (line.endsWith('\r')) line.chop(1);
+  for (const QString& line : readTextLines(file).value_or(QStringList()))
     if (!line.trimmed().isEmpty() && paths_.size() < kMaxEntries) paths_ << line;
-  }
 }
 
-bool RecentFiles::save(const QString& file) const {
-  QDir().mkpath(QFileInfo(file).absolutePath());
-  QSaveFile out(file);
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  QByteArray bytes("\xEF\xBB\xBF");
-  for (const QString& path : paths_) bytes += path.toUtf8() + "\r\n";
-  return out.write(bytes) == bytes.size() && out.commit();
-}
+bool RecentFiles::save(const QString& file) const { return writeTextLines(file, paths_); }
 
 }  // namespace lumo

@@ -13,6 +13,15 @@ QString duplicateName(const QString& source, const QStringList& taken) {
   }
 }
 
+QString presetVersionName(const QString& source, const QString& preset, const QStringList& taken) {
+  const QString base = source + " (" + preset + ")";
+  if (!taken.contains(base, Qt::CaseSensitive)) return base;
+  for (qsizetype n = 2;; ++n) {
+    const QString candidate = base + ' ' + QString::number(n);
+    if (!taken.contains(candidate, Qt::CaseSensitive)) return candidate;
+  }
+}
+
 bool nameInUse(const QString& name, const QStringList& names) { return names.contains(name, Qt::CaseInsensitive); }
 
 }  // namespace lumo

@@ -15,6 +15,7 @@
 #include "app/Prompter.h"
 #include "app/VersionView.h"
 #include "settings/Translation.h"
+#include "versions/VersionCopy.h"
 #include "versions/VersionNames.h"
 #include "versions/VersionsList.h"
 
@@ -170,19 +171,9 @@ void VersionsPanel::btAddVersionClick() {
   QStringList taken;
   for (VersionView* view : views()) taken << view->VersionName();
 
-  // Pixel planes are shared with the source until either side changes them.
-  Version copy = active->version();
+  Version copy = copyOfVersion(*active);
   copy.VersionName = duplicateName(active->VersionName(), taken);
-  copy.TheFileName = active->TheFileName();
-  copy.IO.EnableAdjustOrientation = true;
-  copy.Modified = true;
-  if (!copy.Layers.isEmpty()) copy.Layers.setCurrentIndex(0);
-
-  auto* view = new VersionView(tab);
-  view->hide();  // before it joins the layout, which would show it
-  window_.bindView(view);
-  view->setVersion(std::move(copy));
-  tab->layout()->addWidget(view);
+  appendVersionView(window_, tab, std::move(copy));
 
   window_.UpdateStatusCaption(false);
   window_.UpdateActiveTabAndRewriteMenuItem();
