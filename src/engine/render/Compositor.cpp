@@ -14,7 +14,7 @@
 #include "engine/render/BlendOps.h"
 #include "engine/render/LayerEffects.h"
 #include "engine/render/Magnifier.h"
-#include "engine/render/Resample.h"
+#include "engine/render/ReduceBitmap.h"
 #include "engine/render/ResampleFilter.h"
 #include "engine/render/VectorRaster.h"
 #include "platform/ParallelFor.h"

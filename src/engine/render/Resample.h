@@ -1,7 +1,6 @@
 #pragma once
 #include <QImage>
-
-#include "engine/pixels/Bitmap.h"
+#include <QRect>
 
 namespace lumo {
 
@@ -18,11 +17,5 @@ QImage resampleImage(const QImage& source, int width, int height, const QRect& p
 // `sourceSize` (see resampleWindow); null when the window lacks pixels the part reads.
 QImage resampleImageWindow(const QImage& window, const QRect& windowRect, QSize sourceSize, int width, int height,
                            const QRect& part);
-
-// A bitmap reduced by a whole factor: each factor × factor block (smaller at the right
-// and bottom edges) becomes the alpha-weighted average of its pixels. Result ie24RGB,
-// with an alpha plane when the source has one. Reads each source row once, so it is the
-// quick first step of a large reduction (thumbnails).
-Bitmap reduceBitmap(const Bitmap& source, int factor);
 
 }  // namespace lumo

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -117,46 +118,124 @@ std::vector<Taps> makeTaps(const FilterDef& f, int srcN, int dstN, int from, int
   return taps;
 }
 
-// Applies one axis of taps to one pixel of four float channels, its source pixels
-// `stride` floats apart.
-void apply(const FilterDef& f, const Taps& t, const float* src, size_t stride, float* out) {
-  if (f.method == Method::Darkest || f.method == Method::Lightest) {
-    // The pixel whose colour is darkest (lightest), taken whole.
-    const float* best = src + size_t(t.first) * stride;
-    auto level = [](const float* p) { return p[0] + p[1] + p[2]; };
-    for (size_t k = 1; k < t.weights.size(); ++k) {
-      const float* p = src + size_t(t.first + int(k)) * stride;
-      if (f.method == Method::Darkest ? level(p) < level(best) : level(p) > level(best)) best = p;
+// Four float channels of one pixel: blue, green, red, alpha, premultiplied.
+using Pixel = float __attribute__((vector_size(16)));
+using Ints = int32_t __attribute__((vector_size(16)));
+using PixelBytes16 = uint8_t __attribute__((vector_size(16)));
+// Eight of each, in the widths the compiler turns into plain vector instructions.
+using Floats = float __attribute__((vector_size(32)));
+using Ints8 = int32_t __attribute__((vector_size(32)));
+using Words8 = uint16_t __attribute__((vector_size(16)));
+using Bytes8 = uint8_t __attribute__((vector_size(8)));
+
+// The taps of one axis laid out for the loops below: output i reads count[i] samples
+// from first[i] (less `shift`), with the weights from weights[offset[i]] on.
+struct FlatTaps {
+  std::vector<int> first, count;
+  std::vector<size_t> offset;
+  std::vector<float> weights;
+
+  FlatTaps(const std::vector<Taps>& taps, int shift) {
+    for (const Taps& t : taps) {
+      first.push_back(t.first - shift);
+      count.push_back(int(t.weights.size()));
+      offset.push_back(weights.size());
+      weights.insert(weights.end(), t.weights.begin(), t.weights.end());
     }
-    std::copy_n(best, 4, out);
-    return;
   }
-  float acc[4] = {0, 0, 0, 0};
-  const float* p = src + size_t(t.first) * stride;
-  for (size_t k = 0; k < t.weights.size(); ++k, p += stride) {
-    const float w = t.weights[k];
-    for (int c = 0; c < 4; ++c) acc[c] += p[c] * w;
+};
+
+// The pixel whose colour is darkest (lightest) of the taps, taken whole; the source
+// pixels `stride` floats apart.
+void project(const FilterDef& f, const Taps& t, const float* src, size_t stride, float* out) {
+  const float* best = src + size_t(t.first) * stride;
+  auto level = [](const float* p) { return p[0] + p[1] + p[2]; };
+  for (size_t k = 1; k < t.weights.size(); ++k) {
+    const float* p = src + size_t(t.first + int(k)) * stride;
+    if (f.method == Method::Darkest ? level(p) < level(best) : level(p) > level(best)) best = p;
   }
-  std::copy_n(acc, 4, out);
+  std::copy_n(best, 4, out);
+}
+
+// The weighted taps of one row: output pixel x from the loaded pixels `line`. Each
+// channel adds up its products in tap order, so every path gives the same floats.
+[[gnu::target_clones("avx2", "default")]] void weighAcross(const Pixel* line, const FlatTaps& taps, Pixel* out) {
+  const size_t n = taps.first.size();
+  for (size_t x = 0; x < n; ++x) {
+    const Pixel* p = line + taps.first[x];
+    const float* w = taps.weights.data() + taps.offset[x];
+    Pixel acc = {0, 0, 0, 0};
+    for (int k = 0, count = taps.count[x]; k < count; ++k) acc += p[k] * w[k];
+    out[x] = acc;
+  }
+}
+
+// The weighted sum of `count` rows of `n` floats, `stride` apart from `first`, in tap order.
+[[gnu::target_clones("avx2", "default")]] void weighDown(const float* first, size_t stride, const float* w, int count,
+                                                         size_t n, float* out) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    Floats acc = {};
+    for (int k = 0; k < count; ++k) {
+      Floats row;
+      std::memcpy(&row, first + size_t(k) * stride + i, sizeof row);
+      acc += row * w[k];
+    }
+    std::memcpy(out + i, &acc, sizeof acc);
+  }
+  for (; i < n; ++i) {
+    float acc = 0;
+    for (int k = 0; k < count; ++k) acc += first[size_t(k) * stride + i] * w[k];
+    out[i] = acc;
+  }
 }
 
 // Source columns [from, to) of row `y` as premultiplied floats: blue, green, red, alpha.
-void loadRow(const QImage& src, int y, int from, int to, bool straight, float* out) {
+[[gnu::target_clones("avx2", "default")]] void loadRow(const QImage& src, int y, int from, int to, bool straight,
+                                                       float* out) {
   const auto* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-  for (int x = from; x < to; ++x, out += 4) {
-    const QRgb p = straight ? qPremultiply(s[x]) : s[x];
-    out[0] = float(qBlue(p)), out[1] = float(qGreen(p)), out[2] = float(qRed(p)), out[3] = float(qAlpha(p));
+  if (straight) {
+    for (int x = from; x < to; ++x, out += 4) {
+      const QRgb p = qPremultiply(s[x]);
+      out[0] = float(qBlue(p)), out[1] = float(qGreen(p)), out[2] = float(qRed(p)), out[3] = float(qAlpha(p));
+    }
+    return;
   }
+  // Premultiplied bytes are the floats as they are, in memory order.
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(s + from);
+  const size_t n = size_t(to - from) * 4;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    Bytes8 b;
+    std::memcpy(&b, bytes + i, sizeof b);
+    const Floats f = __builtin_convertvector(__builtin_convertvector(__builtin_convertvector(b, Words8), Ints8), Floats);
+    std::memcpy(out + i, &f, sizeof f);
+  }
+  for (; i < n; ++i) out[i] = float(bytes[i]);
 }
 
 // Rounded and clamped so that premultiplied colour never exceeds alpha.
-void storeRow(const float* in, int width, QRgb* out) {
-  auto round = [](float v) { return v > 0 ? int(v + 0.5f) : 0; };
+[[gnu::target_clones("avx2", "default")]] void storeRow(const float* in, int width, QRgb* out) {
   for (int x = 0; x < width; ++x, in += 4) {
-    const int a = std::min(255, round(in[3]));
-    out[x] = qRgba(std::min(a, round(in[2])), std::min(a, round(in[1])), std::min(a, round(in[0])), a);
+    Pixel v;
+    std::memcpy(&v, in, sizeof v);
+    // v > 0 ? int(v + 0.5) : 0 in each channel, NaN included.
+    Ints r = __builtin_convertvector(v + 0.5f, Ints) & (v > 0.0f);
+    Ints a = __builtin_shuffle(r, Ints{3, 3, 3, 3});
+    const Ints opaque = {255, 255, 255, 255};
+    a = a < opaque ? a : opaque;
+    r = r < a ? r : a;
+    // Each channel's low byte, in memory order.
+    const PixelBytes16 p = __builtin_shuffle(PixelBytes16(r), PixelBytes16{0, 4, 8, 12, 0, 4, 8, 12, 0, 4, 8, 12, 0, 4, 8, 12});
+    std::memcpy(out + x, &p, 4);
   }
 }
+
+// Memory of one thread: a loaded row, the band's rows resampled across, one output row.
+struct Scratch {
+  std::vector<Pixel> line;
+  std::vector<float> mid, acc;
+};
 
 // Output rows composed together by one thread.
 constexpr int kBandRows = 16;
@@ -228,6 +307,7 @@ QImage resampleWindow(const QImage& window, const QRect& windowRect, QSize sourc
   // Horizontal taps as offsets into the loaded part of a row.
   std::vector<Taps> across = cols;
   for (Taps& t : across) t.first -= colLo;
+  const FlatTaps flatAcross(cols, colLo), flatDown(rows, 0);
 
   QImage out(wanted.size(), QImage::Format_ARGB32_Premultiplied);
   if (out.isNull()) return {};
@@ -236,7 +316,9 @@ QImage resampleWindow(const QImage& window, const QRect& windowRect, QSize sourc
   uchar* const bits = out.bits();
   const qsizetype stride = out.bytesPerLine();
   const bool weighted = f.method != Method::Darkest && f.method != Method::Lightest;
-  parallelFor(size_t((ph + kBandRows - 1) / kBandRows), [&](size_t band) {
+  const size_t bands = size_t((ph + kBandRows - 1) / kBandRows);
+  std::vector<Scratch> scratch(parallelWorkers(bands));
+  parallelFor(bands, [&](size_t band, size_t worker) {
     const int y0 = int(band) * kBandRows, y1 = std::min(ph, y0 + kBandRows);
     int rowLo = sh, rowHi = -1;
     for (int y = y0; y < y1; ++y) {
@@ -244,27 +326,31 @@ QImage resampleWindow(const QImage& window, const QRect& windowRect, QSize sourc
       rowHi = std::max(rowHi, rows[size_t(y)].first + int(rows[size_t(y)].weights.size()) - 1);
     }
     // The band's source rows resampled across, then each output row from them.
-    std::vector<float> line(size_t(colHi - colLo + 1) * 4), mid(size_t(rowHi - rowLo + 1) * rowFloats), acc(rowFloats);
+    Scratch& s = scratch[worker];
+    s.line.resize(size_t(colHi - colLo + 1));
+    s.mid.resize(size_t(rowHi - rowLo + 1) * rowFloats);
+    s.acc.resize(rowFloats);
+    float* const line = reinterpret_cast<float*>(s.line.data());
     for (int sy = rowLo; sy <= rowHi; ++sy) {
-      loadRow(src, sy - wy, colLo - wx, colHi + 1 - wx, straight, line.data());
-      float* m = &mid[size_t(sy - rowLo) * rowFloats];
-      for (int x = 0; x < pw; ++x) apply(f, across[size_t(x)], line.data(), 4, m + size_t(x) * 4);
+      loadRow(src, sy - wy, colLo - wx, colHi + 1 - wx, straight, line);
+      float* m = &s.mid[size_t(sy - rowLo) * rowFloats];
+      if (weighted) {
+        weighAcross(s.line.data(), flatAcross, reinterpret_cast<Pixel*>(m));
+      } else {
+        for (int x = 0; x < pw; ++x) project(f, across[size_t(x)], line, 4, m + size_t(x) * 4);
+      }
     }
     for (int y = y0; y < y1; ++y) {
       const Taps& t = rows[size_t(y)];
-      const float* first = &mid[size_t(t.first - rowLo) * rowFloats];
+      const float* first = &s.mid[size_t(t.first - rowLo) * rowFloats];
       if (weighted) {
-        std::fill(acc.begin(), acc.end(), 0.0f);
-        for (size_t k = 0; k < t.weights.size(); ++k) {
-          const float w = t.weights[k];
-          const float* r = first + k * rowFloats;
-          for (size_t i = 0; i < rowFloats; ++i) acc[i] += r[i] * w;
-        }
+        weighDown(first, rowFloats, flatDown.weights.data() + flatDown.offset[size_t(y)], flatDown.count[size_t(y)],
+                  rowFloats, s.acc.data());
       } else {
         const Taps down{0, t.weights};
-        for (int x = 0; x < pw; ++x) apply(f, down, first + size_t(x) * 4, rowFloats, &acc[size_t(x) * 4]);
+        for (int x = 0; x < pw; ++x) project(f, down, first + size_t(x) * 4, rowFloats, &s.acc[size_t(x) * 4]);
       }
-      storeRow(acc.data(), pw, reinterpret_cast<QRgb*>(bits + y * stride));
+      storeRow(s.acc.data(), pw, reinterpret_cast<QRgb*>(bits + y * stride));
     }
   });
   return outFormat == QImage::Format_ARGB32_Premultiplied ? out : out.convertToFormat(outFormat);

@@ -56,6 +56,7 @@ ImageView::ImageView(QWidget* parent) : QAbstractScrollArea(parent) {
   restTimer_.setInterval(kRestMilliseconds);
   connect(&restTimer_, &QTimer::timeout, this, [this] {
     moving_ = false;
+    prepareLevels();  // the level of the chosen filter, from now on
     viewport()->update();
   });
   topRuler_ = new RulerBand(Qt::Horizontal, this);
@@ -116,6 +117,7 @@ ViewPlacement ImageView::placement() const {
   const QSize picture = pictureSize();
   if (picture.isEmpty()) return p;
   p.size = QSize(drawnLength(picture.width(), p.scale), drawnLength(picture.height(), p.scale));
+  p.level = moving_ ? ViewRenderer::quickLevelFactor(p.scale, picture) : ViewRenderer::levelFactor(p.scale, picture);
   const QSize area = viewport()->size();
   // A picture smaller than the view is centred; a larger one follows the scroll bars.
   p.origin.setX(p.size.width() <= area.width() ? (area.width() - p.size.width()) / 2 : -horizontalScrollBar()->value());
@@ -179,8 +181,8 @@ void ImageView::zoomAt(double percent, const QPoint& viewPos) {
   horizontalScrollBar()->setValue(int(std::lround(kept.x() * scale - viewPos.x())));
   verticalScrollBar()->setValue(int(std::lround(kept.y() * scale - viewPos.y())));
   relayout_ = false;
-  prepareLevels();
   moved();
+  prepareLevels();
   repaintAll();
   if (changed) emit zoomChanged(zoom_);
   emit viewChanged(ViewZoomed);
@@ -215,8 +217,8 @@ void ImageView::applyAutoShrink() {
 void ImageView::prepareLevels() {
   // Reducing every layer of a large picture takes a moment: it is done here, with
   // progress, rather than in the middle of a paint.
-  const QSize picture = pictureSize();
-  const int factor = ViewRenderer::levelFactor(zoom_ / 100.0, picture);
+  if (!layers_) return;
+  const int factor = placement().level;
   if (factor == 1) return;
   bool built = false;
   renderer_.levels().stack(*layers_, factor, [&](int done, int total) {
@@ -320,6 +322,7 @@ void ImageView::scrollContentsBy(int dx, int dy) {
     leftRuler_->update();
   }
   moved();
+  prepareLevels();
   emit viewChanged(ViewScrolled);
 }
 

@@ -32,6 +32,19 @@ const QImage& chessboardTile() {
   return tile;
 }
 
+// The largest level factor whose level is drawn at most `stretch` times its size.
+int largestLevel(double scale, QSize picture, double stretch) {
+  int best = 1;
+  for (int f = 2; f <= kMaxLevelFactor; f *= 2) {
+    if (scale * f > stretch || picture.width() / f == 0 || picture.height() / f == 0) break;
+    best = f;
+  }
+  return best;
+}
+
+// A level drawn up to a quarter larger than it is still looks sharp while it moves.
+constexpr double kQuickStretch = 1.25;
+
 bool isOpaque(const QImage& premultiplied) {
   if (premultiplied.isNull()) return false;
   // Band by band on every core, each row's pixels taken together without a branch, so
@@ -79,13 +92,10 @@ void ViewRenderer::toDisplayColours(QImage& premultiplied) const {
   premultiplied = toQImage(shown).convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-int ViewRenderer::levelFactor(double scale, QSize picture) {
-  // The smallest level that is still at least as large as what is drawn.
-  int factor = 1;
-  while (factor < kMaxLevelFactor && scale * factor * 2 <= 1.0 && picture.width() / (factor * 2) > 0 &&
-         picture.height() / (factor * 2) > 0)
-    factor *= 2;
-  return factor;
+int ViewRenderer::levelFactor(double scale, QSize picture) { return largestLevel(scale, picture, 1.0); }
+
+int ViewRenderer::quickLevelFactor(double scale, QSize picture) {
+  return largestLevel(scale, picture, kQuickStretch);
 }
 
 QImage ViewRenderer::picturePart(const LayerStack& stack, const ViewPlacement& placement, const QRect& part,
@@ -98,7 +108,7 @@ QImage ViewRenderer::picturePart(const LayerStack& stack, const ViewPlacement& p
     toDisplayColours(picture);
     return picture;
   }
-  const int factor = levelFactor(placement.scale, full);
+  const int factor = placement.level;
   const LayerStack& source = factor == 1 ? stack : levels_.stack(stack, factor);
   const QSize levelSize = factor == 1 ? full : ReducedLevels::levelSize(source);
   const int w = placement.size.width(), h = placement.size.height();

@@ -11,11 +11,13 @@
 namespace lumo {
 
 // Where a view shows its picture: the view position of the picture's top left corner,
-// the size it is drawn at and the zoom (drawn pixels per picture pixel).
+// the size it is drawn at and the zoom (drawn pixels per picture pixel), and the
+// reduction of the layers it is drawn from (1, or a level factor of ViewRenderer).
 struct ViewPlacement {
   QPoint origin;
   QSize size;
   double scale = 1;
+  int level = 1;
 };
 
 // Draws parts of a view: the outer colour around the picture, a chessboard behind its
@@ -37,8 +39,11 @@ class ViewRenderer {
   // The size of the picture `stack` composes (its background layer's rectangle).
   static QSize pictureSize(const LayerStack& stack);
   // The reduction of the layers a picture of that size is drawn from at `scale`: 1, or
-  // the power of two of the smallest reduced level still larger than what is drawn.
+  // the power of two of the smallest reduced level still as large as what is drawn.
   static int levelFactor(double scale, QSize picture);
+  // The same for drawing quickly while the view moves: the smallest level at most a
+  // little smaller than what is drawn, enlarged to it.
+  static int quickLevelFactor(double scale, QSize picture);
 
   // The view rectangle `rect` (view coordinates) as the view shows it: premultiplied
   // ARGB32 of the rectangle's size. `stack` may be null.

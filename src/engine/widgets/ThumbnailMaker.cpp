@@ -13,6 +13,7 @@
 #include "engine/io/ImageFile.h"
 #include "engine/io/Metadata.h"
 #include "engine/pixels/QImageBridge.h"
+#include "engine/render/ReduceBitmap.h"
 #include "engine/render/Resample.h"
 
 namespace lumo {
