@@ -1,5 +1,7 @@
 #include "engine/render/BlendOps.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -394,9 +396,45 @@ using Words = uint16_t __attribute__((vector_size(64)));
   std::copy(d, d + (n - i), dst + i);
 }
 
+// Opaque 3-byte pixels at one alpha for the whole row (a layer's opacity without an
+// alpha plane), expanded and mixed eight at a time without staging them: the same bytes
+// as loadSource and mixOver give. Each byte pair (source, backdrop), taken as signed
+// bytes less 128, meets the weights (a, 255 - a) in one multiply-add:
+// a (s - 128) + (255 - a) (d - 128) + 255 × 128 = a s + (255 - a) d. Returns how many
+// pixels it drew; each group reads 32 bytes, eight beyond its pixels, so a few are left.
+[[gnu::target("avx2")]] int mixBgr24Avx2(uint32_t* dst, const uint8_t* bgr, int n, uint32_t alpha) {
+  const __m256i weights = _mm256_set1_epi16(int16_t(alpha | (255 - alpha) << 8));
+  const __m256i bias = _mm256_set1_epi8(-128), rounded = _mm256_set1_epi16(int16_t(255 * 128 + 128));
+  // Bytes 12 ... 27 moved to the upper half, then each half's four pixels spread out.
+  const __m256i upper = _mm256_setr_epi32(0, 1, 2, 3, 3, 4, 5, 6);
+  const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0, 1, 2, -1, 3, 4, 5,
+                                          -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  const __m256i opaque = _mm256_set1_epi32(int32_t(0xFF000000u));
+  int i = 0;
+  for (; i + 11 <= n; i += 8, bgr += 24) {
+    const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bgr));
+    const __m256i s = _mm256_or_si256(_mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(raw, upper), spread), opaque);
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+    const __m256i sb = _mm256_xor_si256(s, bias), db = _mm256_xor_si256(d, bias);
+    __m256i lo = _mm256_add_epi16(_mm256_maddubs_epi16(weights, _mm256_unpacklo_epi8(sb, db)), rounded);
+    __m256i hi = _mm256_add_epi16(_mm256_maddubs_epi16(weights, _mm256_unpackhi_epi8(sb, db)), rounded);
+    // x / 255 rounded, as (x + x / 256) / 256 of x + 128.
+    lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
+    hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_packus_epi16(lo, hi));
+  }
+  return i;
+}
+
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+
 template <SourceLayout L>
 void normalRow(uint32_t* dst, const uint8_t* bgr, const uint8_t* alpha, int count, uint32_t factor, int) {
   if (Layout<L>::alphaStep == 0 && factor == kFullFactor) return expandPixels<Layout<L>::pixelStep>(bgr, count, dst);
+  if (L == SourceLayout::Bgr24 && kHasAvx2) {
+    const int done = mixBgr24Avx2(dst, bgr, count, (255u * factor + kFullFactor / 2) >> 16);
+    dst += done, bgr += size_t(done) * 3, count -= done;
+  }
   alignas(32) uint32_t colour[kChunk], alpha4[kChunk];
   for (int i = 0; i < count; i += kChunk) {
     const int n = std::min(kChunk, count - i);

@@ -383,44 +383,64 @@ QImage composeLayers(const LayerStack& stack, const QRect& region) {
   return out;
 }
 
-void composeLayers(const LayerStack& stack, const QRect& region, QImage& canvas) {
+struct LayerComposition::Drawings {
+  std::vector<PreparedLayer> layers;
+  // Rows that the first drawing covers opaquely from edge to edge need no clearing.
+  bool firstCovers = false;
+};
+
+LayerComposition::LayerComposition(const LayerStack& stack, const QRect& region) {
   // The background layer, where it lies, is the canvas.
   const Layer* background = stack.isEmpty() ? nullptr : &stack.at(0);
-  const QRect clip = background ? QRect(0, 0, rounded(background->Width), rounded(background->Height)).intersected(region)
-                                : QRect();
+  clip_ = background ? QRect(0, 0, rounded(background->Width), rounded(background->Height)).intersected(region)
+                     : QRect();
+  auto drawings = std::make_unique<Drawings>();
+  if (!clip_.isEmpty()) {
+    const QPoint origin(truncated(background->PosX), truncated(background->PosY));
+    for (int i = 0; i < stack.count(); ++i)
+      for (PreparedLayer& drawing : prepareLayer(stack, i, clip_, origin)) drawings->layers.push_back(std::move(drawing));
+    const auto& layers = drawings->layers;
+    drawings->firstCovers = !layers.empty() && layers[0].covers && layers[0].area.left() == clip_.left() &&
+                            layers[0].area.width() == clip_.width();
+  }
+  drawings_ = std::move(drawings);
+}
+
+LayerComposition::~LayerComposition() = default;
+
+void LayerComposition::drawRows(int top, int bottom, uchar* rows, qsizetype stride) const {
+  const std::vector<PreparedLayer>& drawings = drawings_->layers;
+  // Every layer in turn on each row while the row is still in the cache.
+  for (int y = top; y < bottom; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(rows + (y - top) * stride);
+    if (!drawings_->firstCovers || y < drawings[0].area.top() || y > drawings[0].area.bottom())
+      std::fill(row, row + clip_.width(), 0u);
+    for (const PreparedLayer& layer : drawings) {
+      if (y < layer.area.top() || y > layer.area.bottom()) continue;
+      const int left = layer.area.left();
+      if (y < layer.area.bottom() && layer.area.width() < kPrefetchWidth) layer.prefetch(y + 1);
+      layer.draw(row + (left - clip_.left()), layer.bgr(left, y), layer.alpha(left, y), layer.area.width(),
+                 layer.factor, y);
+    }
+  }
+}
+
+void composeLayers(const LayerStack& stack, const QRect& region, QImage& canvas) {
+  const LayerComposition composition(stack, region);
+  const QRect clip = composition.rect();
   if (clip.isEmpty()) {
     canvas = QImage();
     return;
   }
   if (canvas.size() != clip.size() || canvas.format() != QImage::Format_ARGB32_Premultiplied) canvas = newCanvas(clip.size());
   if (canvas.isNull()) return;
-
-  const QPoint origin(truncated(background->PosX), truncated(background->PosY));
-  std::vector<PreparedLayer> drawings;
-  for (int i = 0; i < stack.count(); ++i)
-    for (PreparedLayer& drawing : prepareLayer(stack, i, clip, origin)) drawings.push_back(std::move(drawing));
-  // Rows that the first drawing covers opaquely from edge to edge need no clearing.
-  const bool firstCovers = !drawings.empty() && drawings[0].covers && drawings[0].area.left() == clip.left() &&
-                           drawings[0].area.width() == clip.width();
-
-  // Band by band, every layer in turn on each row while the row is still in the cache.
+  // Band by band on every core.
   uchar* const bits = canvas.bits();
   const qsizetype stride = canvas.bytesPerLine();
   const int bands = (clip.height() + kBandRows - 1) / kBandRows;
   parallelFor(size_t(bands), [&](size_t band) {
     const int top = clip.top() + int(band) * kBandRows, bottom = std::min(clip.bottom() + 1, top + kBandRows);
-    for (int y = top; y < bottom; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(bits + (y - clip.top()) * stride);
-      if (!firstCovers || y < drawings[0].area.top() || y > drawings[0].area.bottom())
-        std::fill(row, row + clip.width(), 0u);
-      for (const PreparedLayer& layer : drawings) {
-        if (y < layer.area.top() || y > layer.area.bottom()) continue;
-        const int left = layer.area.left();
-        if (y < layer.area.bottom() && layer.area.width() < kPrefetchWidth) layer.prefetch(y + 1);
-        layer.draw(row + (left - clip.left()), layer.bgr(left, y), layer.alpha(left, y), layer.area.width(),
-                   layer.factor, y);
-      }
-    }
+    composition.drawRows(top, bottom, bits + (top - clip.top()) * stride, stride);
   });
 }
 

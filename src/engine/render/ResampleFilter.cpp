@@ -3,6 +3,8 @@
 #include "engine/render/Resample.h"
 #include "platform/ParallelFor.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -69,27 +71,45 @@ const FilterDef kFilters[kResampleFilterCount] = {
     {Method::Kernel, 2, catmullRom, true},
 };
 
-// What one output pixel takes along one axis: source indices from `first`, weights.
-struct Taps {
-  int first = 0;
+// What the output pixels take along one axis: output i reads count[i] source samples
+// from first[i], with the weights from weights[offset[i]] on.
+struct AxisTaps {
+  std::vector<int> first, count;
+  std::vector<size_t> offset;
   std::vector<float> weights;
+
+  void add(int from, const float* w, size_t n) {
+    first.push_back(from);
+    count.push_back(int(n));
+    offset.push_back(weights.size());
+    weights.insert(weights.end(), w, w + n);
+  }
+  const float* weightsOf(size_t i) const { return weights.data() + offset[i]; }
+  // The source samples outputs [from, to) read.
+  std::pair<int, int> extent(size_t from, size_t to) const {
+    int lo = INT_MAX, hi = INT_MIN;
+    for (size_t i = from; i < to; ++i) lo = std::min(lo, first[i]), hi = std::max(hi, first[i] + count[i] - 1);
+    return {lo, hi};
+  }
 };
 
-std::vector<Taps> makeTaps(const FilterDef& f, int srcN, int dstN, int from, int to) {
+// Output indices [from, to) of an axis of `srcN` samples made `dstN` long.
+AxisTaps makeTaps(const FilterDef& f, int srcN, int dstN, int from, int to) {
   const double scale = double(dstN) / srcN;
-  std::vector<Taps> taps(size_t(std::max(0, to - from)));
+  AxisTaps taps;
+  std::vector<double> w;
+  std::vector<float> t;
   for (int o = from; o < to; ++o) {
-    Taps& t = taps[size_t(o - from)];
     const double center = (o + 0.5) / scale;  // in source pixel units, pixel i spans [i, i+1)
+    const float one = 1.0f;
     if (f.method != Method::Kernel) {
       if (f.method == Method::Nearest || scale >= 1) {
-        t.first = std::clamp(int(std::floor(center)), 0, srcN - 1);
-        t.weights = {1.0f};
+        taps.add(std::clamp(int(std::floor(center)), 0, srcN - 1), &one, 1);
       } else {  // the whole covered area, for the darkest or lightest pixel
         const int a = std::clamp(int(std::floor(o / scale)), 0, srcN - 1);
         const int b = std::clamp(int(std::ceil((o + 1) / scale)), a + 1, srcN);
-        t.first = a;
-        t.weights.assign(size_t(b - a), 1.0f);
+        t.assign(size_t(b - a), 1.0f);
+        taps.add(a, t.data(), t.size());
       }
       continue;
     }
@@ -97,7 +117,7 @@ std::vector<Taps> makeTaps(const FilterDef& f, int srcN, int dstN, int from, int
     const double widen = f.widenWhenReducing && scale < 1 ? 1 / scale : 1;
     const double support = f.support * widen;
     const int a = int(std::floor(center - support)), b = int(std::ceil(center + support));
-    std::vector<double> w;
+    w.clear();
     double sum = 0;
     for (int j = a; j <= b; ++j) {
       const double v = kernel((j + 0.5 - center) / widen);
@@ -105,15 +125,18 @@ std::vector<Taps> makeTaps(const FilterDef& f, int srcN, int dstN, int from, int
       sum += v;
     }
     if (sum == 0) {  // a kernel narrower than the pixel grid: nearest
-      t.first = std::clamp(int(std::floor(center)), 0, srcN - 1);
-      t.weights = {1.0f};
+      taps.add(std::clamp(int(std::floor(center)), 0, srcN - 1), &one, 1);
       continue;
     }
     // Taps outside the image fold onto its edge pixels.
     const int lo = std::clamp(a, 0, srcN - 1), hi = std::clamp(b, 0, srcN - 1);
-    t.first = lo;
-    t.weights.assign(size_t(hi - lo + 1), 0.0f);
-    for (int j = a; j <= b; ++j) t.weights[size_t(std::clamp(j, 0, srcN - 1) - lo)] += float(w[size_t(j - a)] / sum);
+    t.assign(size_t(hi - lo + 1), 0.0f);
+    for (int j = a; j <= b; ++j) t[size_t(std::clamp(j, 0, srcN - 1) - lo)] += float(w[size_t(j - a)] / sum);
+    // Taps of weight zero at either end add nothing to any sum: they are left out.
+    size_t begin = 0, end = t.size();
+    while (end - begin > 1 && t[end - 1] == 0) --end;
+    while (end - begin > 1 && t[begin] == 0) ++begin;
+    taps.add(lo + int(begin), t.data() + begin, end - begin);
   }
   return taps;
 }
@@ -124,46 +147,30 @@ using Ints = int32_t __attribute__((vector_size(16)));
 using PixelBytes16 = uint8_t __attribute__((vector_size(16)));
 // Eight of each, in the widths the compiler turns into plain vector instructions.
 using Floats = float __attribute__((vector_size(32)));
-using Ints8 = int32_t __attribute__((vector_size(32)));
-using Words8 = uint16_t __attribute__((vector_size(16)));
-using Bytes8 = uint8_t __attribute__((vector_size(8)));
 
-// The taps of one axis laid out for the loops below: output i reads count[i] samples
-// from first[i] (less `shift`), with the weights from weights[offset[i]] on.
-struct FlatTaps {
-  std::vector<int> first, count;
-  std::vector<size_t> offset;
-  std::vector<float> weights;
-
-  FlatTaps(const std::vector<Taps>& taps, int shift) {
-    for (const Taps& t : taps) {
-      first.push_back(t.first - shift);
-      count.push_back(int(t.weights.size()));
-      offset.push_back(weights.size());
-      weights.insert(weights.end(), t.weights.begin(), t.weights.end());
-    }
-  }
-};
-
-// The pixel whose colour is darkest (lightest) of the taps, taken whole; the source
-// pixels `stride` floats apart.
-void project(const FilterDef& f, const Taps& t, const float* src, size_t stride, float* out) {
-  const float* best = src + size_t(t.first) * stride;
+// The pixel whose colour is darkest (lightest) of the taps of output i, taken whole; the
+// source pixels `stride` floats apart from `src`, which holds sample `shift`.
+void project(const FilterDef& f, const AxisTaps& taps, size_t i, int shift, const float* src, size_t stride,
+             float* out) {
+  const float* first = src + size_t(taps.first[i] - shift) * stride;
+  const float* best = first;
   auto level = [](const float* p) { return p[0] + p[1] + p[2]; };
-  for (size_t k = 1; k < t.weights.size(); ++k) {
-    const float* p = src + size_t(t.first + int(k)) * stride;
+  for (int k = 1; k < taps.count[i]; ++k) {
+    const float* p = first + size_t(k) * stride;
     if (f.method == Method::Darkest ? level(p) < level(best) : level(p) > level(best)) best = p;
   }
   std::copy_n(best, 4, out);
 }
 
-// The weighted taps of one row: output pixel x from the loaded pixels `line`. Each
-// channel adds up its products in tap order, so every path gives the same floats.
-[[gnu::target_clones("avx2", "default")]] void weighAcross(const Pixel* line, const FlatTaps& taps, Pixel* out) {
+// The weighted taps of one row: output pixels [from, to) from the loaded pixels `line`,
+// which start at sample `shift`. Each channel adds up its products in tap order, so
+// every path gives the same floats.
+[[gnu::target_clones("avx2", "default")]] void weighAcross(const Pixel* line, const AxisTaps& taps, int shift,
+                                                           Pixel* out) {
   const size_t n = taps.first.size();
   for (size_t x = 0; x < n; ++x) {
-    const Pixel* p = line + taps.first[x];
-    const float* w = taps.weights.data() + taps.offset[x];
+    const Pixel* p = line + (taps.first[x] - shift);
+    const float* w = taps.weightsOf(x);
     Pixel acc = {0, 0, 0, 0};
     for (int k = 0, count = taps.count[x]; k < count; ++k) acc += p[k] * w[k];
     out[x] = acc;
@@ -190,9 +197,20 @@ void project(const FilterDef& f, const Taps& t, const float* src, size_t stride,
   }
 }
 
+// Bytes as floats, eight at a time.
+[[gnu::target("avx2")]] void bytesToFloatsAvx2(const uint8_t* in, size_t n, float* out) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + i));
+    _mm256_storeu_ps(out + i, _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(bytes)));
+  }
+  for (; i < n; ++i) out[i] = float(in[i]);
+}
+
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+
 // Source columns [from, to) of row `y` as premultiplied floats: blue, green, red, alpha.
-[[gnu::target_clones("avx2", "default")]] void loadRow(const QImage& src, int y, int from, int to, bool straight,
-                                                       float* out) {
+void loadRow(const QImage& src, int y, int from, int to, bool straight, float* out) {
   const auto* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
   if (straight) {
     for (int x = from; x < to; ++x, out += 4) {
@@ -204,19 +222,37 @@ void project(const FilterDef& f, const Taps& t, const float* src, size_t stride,
   // Premultiplied bytes are the floats as they are, in memory order.
   const uint8_t* bytes = reinterpret_cast<const uint8_t*>(s + from);
   const size_t n = size_t(to - from) * 4;
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    Bytes8 b;
-    std::memcpy(&b, bytes + i, sizeof b);
-    const Floats f = __builtin_convertvector(__builtin_convertvector(__builtin_convertvector(b, Words8), Ints8), Floats);
-    std::memcpy(out + i, &f, sizeof f);
+  if (kHasAvx2) return bytesToFloatsAvx2(bytes, n, out);
+  for (size_t i = 0; i < n; ++i) out[i] = float(bytes[i]);
+}
+
+// The pixels of storeRow eight at a time; returns how many it stored.
+[[gnu::target("avx2")]] int storeRowAvx2(const float* in, int width, QRgb* out) {
+  const __m256 half = _mm256_set1_ps(0.5f), zero = _mm256_setzero_ps();
+  const __m256i opaque = _mm256_set1_epi32(255);
+  int x = 0;
+  for (; x + 8 <= width; x += 8) {
+    // Pixels x + 2k and x + 2k + 1 in the halves of q[k].
+    __m256i q[4];
+    for (int k = 0; k < 4; ++k) {
+      const __m256 v = _mm256_loadu_ps(in + size_t(x + 2 * k) * 4);
+      const __m256i positive = _mm256_castps_si256(_mm256_cmp_ps(v, zero, _CMP_GT_OQ));
+      const __m256i r = _mm256_and_si256(_mm256_cvttps_epi32(_mm256_add_ps(v, half)), positive);
+      q[k] = _mm256_min_epi32(r, _mm256_min_epi32(_mm256_shuffle_epi32(r, 0xFF), opaque));
+    }
+    // Packing works within halves: the low half ends with pixels 0, 2, 4, 6, the high
+    // half with 1, 3, 5, 7.
+    const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(q[0], q[1]), _mm256_packs_epi32(q[2], q[3]));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                        _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7)));
   }
-  for (; i < n; ++i) out[i] = float(bytes[i]);
+  return x;
 }
 
 // Rounded and clamped so that premultiplied colour never exceeds alpha.
-[[gnu::target_clones("avx2", "default")]] void storeRow(const float* in, int width, QRgb* out) {
-  for (int x = 0; x < width; ++x, in += 4) {
+void storeRow(const float* in, int width, QRgb* out) {
+  int x = kHasAvx2 ? storeRowAvx2(in, width, out) : 0;
+  for (in += size_t(x) * 4; x < width; ++x, in += 4) {
     Pixel v;
     std::memcpy(&v, in, sizeof v);
     // v > 0 ? int(v + 0.5) : 0 in each channel, NaN included.
@@ -237,10 +273,105 @@ struct Scratch {
   std::vector<float> mid, acc;
 };
 
-// Output rows composed together by one thread.
+// Output rows made together by one thread.
 constexpr int kBandRows = 16;
 
+bool isArgb32(QImage::Format format) {
+  return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+         format == QImage::Format_ARGB32_Premultiplied;
+}
+
 }  // namespace
+
+struct BandResampler::Plan {
+  const FilterDef* filter = nullptr;
+  QSize sourceSize;
+  int width = 0, height = 0;
+  QRect part;
+  AxisTaps cols, rows;  // of the part's columns and rows
+  int colLo = 0, colHi = -1;
+  mutable std::vector<Scratch> scratch;  // per thread
+};
+
+BandResampler::BandResampler(QSize sourceSize, int width, int height, ResampleFilter filter, const QRect& part,
+                             size_t threads)
+    : plan_(std::make_unique<Plan>()) {
+  Plan& p = *plan_;
+  p.filter = &kFilters[std::clamp(int(filter), 0, kResampleFilterCount - 1)];
+  p.sourceSize = sourceSize;
+  p.width = width;
+  p.height = height;
+  if (sourceSize.isEmpty() || width <= 0 || height <= 0) return;
+  p.part = part.intersected(QRect(0, 0, width, height));
+  if (p.part.isEmpty() || p.filter->method == Method::Area) return;
+  p.cols = makeTaps(*p.filter, sourceSize.width(), width, p.part.left(), p.part.right() + 1);
+  p.rows = makeTaps(*p.filter, sourceSize.height(), height, p.part.top(), p.part.bottom() + 1);
+  std::tie(p.colLo, p.colHi) = p.cols.extent(0, p.cols.first.size());
+  p.scratch.resize(std::max<size_t>(1, threads));
+}
+
+BandResampler::~BandResampler() = default;
+
+QRect BandResampler::part() const { return plan_->part; }
+
+QRect BandResampler::sourceRect(int top, int bottom) const {
+  const Plan& p = *plan_;
+  const QRect rows(p.part.left(), top, p.part.width(), bottom - top);
+  if (p.filter->method == Method::Area)
+    return resampleSourceRect(p.sourceSize, p.width, p.height, ResampleFilter::rfWICFant, rows.intersected(p.part));
+  if (!p.part.contains(rows) || rows.isEmpty()) return {};
+  const auto [rowLo, rowHi] = p.rows.extent(size_t(top - p.part.top()), size_t(bottom - p.part.top()));
+  return QRect(QPoint(p.colLo, rowLo), QPoint(p.colHi, rowHi));
+}
+
+bool BandResampler::resampleRows(const QImage& window, const QRect& windowRect, int top, int bottom, uchar* out,
+                                 qsizetype stride, size_t thread) const {
+  const Plan& p = *plan_;
+  const QRect source = sourceRect(top, bottom);
+  if (source.isEmpty() || window.size() != windowRect.size() || !windowRect.contains(source) || !isArgb32(window.format()))
+    return false;
+  const int pw = p.part.width();
+  if (p.filter->method == Method::Area) {
+    const QImage made = resampleImageWindow(window, windowRect, p.sourceSize, p.width, p.height,
+                                            QRect(p.part.left(), top, pw, bottom - top))
+                            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (made.size() != QSize(pw, bottom - top)) return false;
+    for (int y = 0; y < made.height(); ++y) std::memcpy(out + y * stride, made.constScanLine(y), size_t(pw) * 4);
+    return true;
+  }
+  const bool straight = window.format() == QImage::Format_ARGB32;
+  const bool weighted = p.filter->method != Method::Darkest && p.filter->method != Method::Lightest;
+  const size_t rowFloats = size_t(pw) * 4;
+  const int rowLo = source.top(), rowHi = source.bottom();
+  // The band's source rows resampled across, then each output row from them.
+  Scratch& s = p.scratch[thread];
+  s.line.resize(size_t(p.colHi - p.colLo + 1));
+  s.mid.resize(size_t(rowHi - rowLo + 1) * rowFloats);
+  s.acc.resize(rowFloats);
+  float* const line = reinterpret_cast<float*>(s.line.data());
+  const int wx = windowRect.x(), wy = windowRect.y();
+  for (int sy = rowLo; sy <= rowHi; ++sy) {
+    loadRow(window, sy - wy, p.colLo - wx, p.colHi + 1 - wx, straight, line);
+    float* m = &s.mid[size_t(sy - rowLo) * rowFloats];
+    if (weighted) {
+      weighAcross(s.line.data(), p.cols, p.colLo, reinterpret_cast<Pixel*>(m));
+    } else {
+      for (int x = 0; x < pw; ++x) project(*p.filter, p.cols, size_t(x), p.colLo, line, 4, m + size_t(x) * 4);
+    }
+  }
+  for (int y = top; y < bottom; ++y) {
+    const size_t i = size_t(y - p.part.top());
+    const float* first = &s.mid[size_t(p.rows.first[i] - rowLo) * rowFloats];
+    if (weighted) {
+      weighDown(first, rowFloats, p.rows.weightsOf(i), p.rows.count[i], rowFloats, s.acc.data());
+    } else {
+      for (int x = 0; x < pw; ++x)
+        project(*p.filter, p.rows, i, p.rows.first[i], first + size_t(x) * 4, rowFloats, &s.acc[size_t(x) * 4]);
+    }
+    storeRow(s.acc.data(), pw, reinterpret_cast<QRgb*>(out + (y - top) * stride));
+  }
+  return true;
+}
 
 QImage resampleWithFilter(const QImage& source, int width, int height, ResampleFilter filter, QRect part) {
   if (part.isEmpty()) part = QRect(0, 0, width, height);
@@ -263,95 +394,35 @@ QRect resampleSourceRect(QSize sourceSize, int width, int height, ResampleFilter
     const auto [y0, y1] = span(clipped.top(), clipped.bottom() + 1, sourceSize.height(), height);
     return QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1)).intersected(whole);
   }
-  auto extent = [](const std::vector<Taps>& taps) {
-    int lo = INT_MAX, hi = INT_MIN;
-    for (const Taps& t : taps) lo = std::min(lo, t.first), hi = std::max(hi, t.first + int(t.weights.size()) - 1);
-    return std::pair(lo, hi);
-  };
-  const auto [x0, x1] = extent(makeTaps(f, sourceSize.width(), width, clipped.left(), clipped.right() + 1));
-  const auto [y0, y1] = extent(makeTaps(f, sourceSize.height(), height, clipped.top(), clipped.bottom() + 1));
-  return QRect(QPoint(x0, y0), QPoint(x1, y1)).intersected(whole);
+  const BandResampler resampler(sourceSize, width, height, filter, clipped);
+  return resampler.sourceRect(clipped.top(), clipped.bottom() + 1).intersected(whole);
 }
 
 QImage resampleWindow(const QImage& window, const QRect& windowRect, QSize sourceSize, int width, int height,
                       ResampleFilter filter, const QRect& part) {
   if (window.isNull() || window.size() != windowRect.size() || sourceSize.isEmpty() || width <= 0 || height <= 0)
     return {};
-  const QRect full(0, 0, width, height);
-  const QRect wanted = part.intersected(full);
+  const QRect wanted = part.intersected(QRect(0, 0, width, height));
   if (wanted.isEmpty() || !QRect(QPoint(0, 0), sourceSize).contains(windowRect)) return {};
   // A window that misses pixels the filter reads gives nothing rather than reading past it.
-  if (!windowRect.contains(resampleSourceRect(sourceSize, width, height, filter, wanted))) return {};
-  const int index = std::clamp(int(filter), 0, kResampleFilterCount - 1);
-  const FilterDef& f = kFilters[index];
-  if (f.method == Method::Area) return resampleImageWindow(window, windowRect, sourceSize, width, height, wanted);
+  if (kFilters[std::clamp(int(filter), 0, kResampleFilterCount - 1)].method == Method::Area)
+    return resampleImageWindow(window, windowRect, sourceSize, width, height, wanted);
+  const size_t bands = size_t((wanted.height() + kBandRows - 1) / kBandRows);
+  const BandResampler resampler(sourceSize, width, height, filter, wanted, parallelWorkers(bands));
+  if (!windowRect.contains(resampler.sourceRect(wanted.top(), wanted.bottom() + 1))) return {};
 
   const QImage::Format format = window.format();
   const QImage::Format outFormat =
       format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ? format : QImage::Format_ARGB32_Premultiplied;
   // ARGB32 in any form is read as it is, row by row; other formats are converted first.
-  const QImage src = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
-                             format == QImage::Format_ARGB32_Premultiplied
-                         ? window
-                         : window.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  const bool straight = src.format() == QImage::Format_ARGB32;
-  const int sw = sourceSize.width(), sh = sourceSize.height();
-  const int wx = windowRect.x(), wy = windowRect.y();
-  const std::vector<Taps> cols = makeTaps(f, sw, width, wanted.left(), wanted.right() + 1);
-  const std::vector<Taps> rows = makeTaps(f, sh, height, wanted.top(), wanted.bottom() + 1);
-  int colLo = sw, colHi = -1;
-  for (const Taps& t : cols) {
-    colLo = std::min(colLo, t.first);
-    colHi = std::max(colHi, t.first + int(t.weights.size()) - 1);
-  }
-  // Horizontal taps as offsets into the loaded part of a row.
-  std::vector<Taps> across = cols;
-  for (Taps& t : across) t.first -= colLo;
-  const FlatTaps flatAcross(cols, colLo), flatDown(rows, 0);
-
+  const QImage src = isArgb32(format) ? window : window.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   QImage out(wanted.size(), QImage::Format_ARGB32_Premultiplied);
   if (out.isNull()) return {};
-  const int pw = wanted.width(), ph = wanted.height();
-  const size_t rowFloats = size_t(pw) * 4;
   uchar* const bits = out.bits();
   const qsizetype stride = out.bytesPerLine();
-  const bool weighted = f.method != Method::Darkest && f.method != Method::Lightest;
-  const size_t bands = size_t((ph + kBandRows - 1) / kBandRows);
-  std::vector<Scratch> scratch(parallelWorkers(bands));
-  parallelFor(bands, [&](size_t band, size_t worker) {
-    const int y0 = int(band) * kBandRows, y1 = std::min(ph, y0 + kBandRows);
-    int rowLo = sh, rowHi = -1;
-    for (int y = y0; y < y1; ++y) {
-      rowLo = std::min(rowLo, rows[size_t(y)].first);
-      rowHi = std::max(rowHi, rows[size_t(y)].first + int(rows[size_t(y)].weights.size()) - 1);
-    }
-    // The band's source rows resampled across, then each output row from them.
-    Scratch& s = scratch[worker];
-    s.line.resize(size_t(colHi - colLo + 1));
-    s.mid.resize(size_t(rowHi - rowLo + 1) * rowFloats);
-    s.acc.resize(rowFloats);
-    float* const line = reinterpret_cast<float*>(s.line.data());
-    for (int sy = rowLo; sy <= rowHi; ++sy) {
-      loadRow(src, sy - wy, colLo - wx, colHi + 1 - wx, straight, line);
-      float* m = &s.mid[size_t(sy - rowLo) * rowFloats];
-      if (weighted) {
-        weighAcross(s.line.data(), flatAcross, reinterpret_cast<Pixel*>(m));
-      } else {
-        for (int x = 0; x < pw; ++x) project(f, across[size_t(x)], line, 4, m + size_t(x) * 4);
-      }
-    }
-    for (int y = y0; y < y1; ++y) {
-      const Taps& t = rows[size_t(y)];
-      const float* first = &s.mid[size_t(t.first - rowLo) * rowFloats];
-      if (weighted) {
-        weighDown(first, rowFloats, flatDown.weights.data() + flatDown.offset[size_t(y)], flatDown.count[size_t(y)],
-                  rowFloats, s.acc.data());
-      } else {
-        const Taps down{0, t.weights};
-        for (int x = 0; x < pw; ++x) project(f, down, first + size_t(x) * 4, rowFloats, &s.acc[size_t(x) * 4]);
-      }
-      storeRow(s.acc.data(), pw, reinterpret_cast<QRgb*>(bits + y * stride));
-    }
+  parallelFor(bands, [&](size_t band, size_t thread) {
+    const int top = wanted.top() + int(band) * kBandRows, bottom = std::min(wanted.bottom() + 1, top + kBandRows);
+    resampler.resampleRows(src, windowRect, top, bottom, bits + (top - wanted.top()) * stride, stride, thread);
   });
   return outFormat == QImage::Format_ARGB32_Premultiplied ? out : out.convertToFormat(outFormat);
 }

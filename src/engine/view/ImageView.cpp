@@ -289,11 +289,10 @@ void ImageView::setScrollBarsAlwaysVisible(bool on) {
 
 void ImageView::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
-  painter.setCompositionMode(QPainter::CompositionMode_Source);  // what is drawn is opaque and final
   const ViewPlacement p = placement();
   const ResampleFilter filter = drawingFilter();
   const QRegion region = event->region();
-  auto draw = [&](const QRect& r) { painter.drawImage(r.topLeft(), renderer_.render(layers_, p, r, filter)); };
+  auto draw = [&](const QRect& r) { renderer_.paint(painter, layers_, p, r, filter); };
   if (region.rectCount() > kMaxPaintRects) {
     draw(region.boundingRect());
   } else {

@@ -1,6 +1,7 @@
 #include "engine/view/ViewRenderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -18,6 +19,9 @@ namespace {
 
 // The deepest level: beyond it the reduced pictures are a few pixels across.
 constexpr int kMaxLevelFactor = 256;
+
+// Drawn rows of a zoomed picture made together by one thread.
+constexpr int kBandRows = 32;
 
 // Two cells by two of the chessboard, repeated as a brush.
 const QImage& chessboardTile() {
@@ -112,35 +116,56 @@ QImage ViewRenderer::picturePart(const LayerStack& stack, const ViewPlacement& p
   const LayerStack& source = factor == 1 ? stack : levels_.stack(stack, factor);
   const QSize levelSize = factor == 1 ? full : ReducedLevels::levelSize(source);
   const int w = placement.size.width(), h = placement.size.height();
-  const QRect window = resampleSourceRect(levelSize, w, h, filter, part);
-  if (window.isEmpty()) return {};
-  composeLayers(source, window, canvas_);
-  if (canvas_.size() != window.size()) return {};
-  QImage composed = canvas_;
-  toDisplayColours(composed);
-  return resampleWindow(composed, window, levelSize, w, h, filter, part);
+  const int bands = (part.height() + kBandRows - 1) / kBandRows;
+  const size_t threads = parallelWorkers(size_t(bands));
+  const BandResampler resampler(levelSize, w, h, filter, part, threads);
+  const QRect window = resampler.sourceRect(part.top(), part.bottom() + 1);
+  if (resampler.part() != part || window.isEmpty()) return {};
+  const LayerComposition composition(source, window);
+  if (composition.rect() != window) return {};
+  if (picture_.size() != part.size()) picture_ = QImage(part.size(), QImage::Format_ARGB32_Premultiplied);
+  if (picture_.isNull()) return {};
+  uchar* const bits = picture_.bits();
+  const qsizetype stride = picture_.bytesPerLine();
+  // Band by band on every core: the source rows each band of the part reads are
+  // composed and resampled while they are still in the cache.
+  bandCanvases_.resize(threads);
+  std::atomic<bool> complete = true;
+  parallelFor(size_t(bands), [&](size_t band, size_t thread) {
+    const int top = part.top() + int(band) * kBandRows, bottom = std::min(part.bottom() + 1, top + kBandRows);
+    const QRect rows = resampler.sourceRect(top, bottom);
+    QImage& canvas = bandCanvases_[thread];
+    if (canvas.width() != rows.width() || canvas.height() < rows.height())
+      canvas = QImage(rows.width(), std::max(rows.height(), canvas.height()), QImage::Format_ARGB32_Premultiplied);
+    if (canvas.isNull()) return void(complete = false);
+    composition.drawRows(rows.top(), rows.bottom() + 1, canvas.bits(), canvas.bytesPerLine());
+    QImage composed(canvas.bits(), rows.width(), rows.height(), canvas.bytesPerLine(),
+                    QImage::Format_ARGB32_Premultiplied);
+    toDisplayColours(composed);
+    if (!resampler.resampleRows(composed, rows, top, bottom, bits + (top - part.top()) * stride, stride, thread))
+      complete = false;
+  });
+  return complete ? picture_ : QImage();
 }
 
-QImage ViewRenderer::render(const LayerStack* stack, const ViewPlacement& placement, const QRect& rect,
-                            ResampleFilter filter) {
+void ViewRenderer::paint(QPainter& painter, const LayerStack* stack, const ViewPlacement& placement, const QRect& rect,
+                         ResampleFilter filter) {
   const QRect drawn = stack ? QRect(placement.origin, placement.size).intersected(rect) : QRect();
   const QImage picture =
       drawn.isEmpty() ? QImage() : picturePart(*stack, placement, drawn.translated(-placement.origin), filter);
-  // An opaque picture filling the whole rectangle is what is shown, as it is.
-  if (drawn == rect && isOpaque(picture)) return picture;
-  QImage out(rect.size(), QImage::Format_ARGB32_Premultiplied);
-  if (out.isNull()) return out;
-  out.fill(outer_);
-  if (drawn.isEmpty()) return out;
-  const QRect target = drawn.translated(-rect.topLeft());
-  QPainter painter(&out);
-  if (chessboard_) {
+  // Every pixel is set: the outer colour around the picture, the picture over the
+  // chessboard where it lets it through.
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  for (const QRect& around : QRegion(rect).subtracted(QRegion(drawn))) painter.fillRect(around, outer_);
+  if (drawn.isEmpty()) return;
+  const bool opaque = isOpaque(picture);
+  if (!opaque) {
     // Cells run from the picture's corner, so that pixels moved by a scroll still match.
-    painter.setBrushOrigin(placement.origin - rect.topLeft());
-    painter.fillRect(target, QBrush(chessboardTile()));
+    painter.setBrushOrigin(placement.origin);
+    painter.fillRect(drawn, chessboard_ ? QBrush(chessboardTile()) : QBrush(outer_));
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
   }
-  if (!picture.isNull()) painter.drawImage(target.topLeft(), picture);
-  return out;
+  if (!picture.isNull()) painter.drawImage(drawn.topLeft(), picture);
 }
 
 }  // namespace lumo

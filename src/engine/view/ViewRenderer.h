@@ -4,9 +4,13 @@
 #include <QImage>
 #include <QRect>
 
+#include <vector>
+
 #include "engine/layers/LayerStack.h"
 #include "engine/render/ResampleFilter.h"
 #include "engine/view/ReducedLevels.h"
+
+class QPainter;
 
 namespace lumo {
 
@@ -45,9 +49,10 @@ class ViewRenderer {
   // little smaller than what is drawn, enlarged to it.
   static int quickLevelFactor(double scale, QSize picture);
 
-  // The view rectangle `rect` (view coordinates) as the view shows it: premultiplied
-  // ARGB32 of the rectangle's size. `stack` may be null.
-  QImage render(const LayerStack* stack, const ViewPlacement& placement, const QRect& rect, ResampleFilter filter);
+  // Draws the view rectangle `rect` (view coordinates) as the view shows it, every pixel
+  // of it, with `painter`. `stack` may be null.
+  void paint(QPainter& painter, const LayerStack* stack, const ViewPlacement& placement, const QRect& rect,
+             ResampleFilter filter);
 
   // The part `part` (drawn coordinates, 0 at the picture's corner) of the picture drawn
   // at the placement's size, in display colours; null when it cannot be made.
@@ -61,8 +66,12 @@ class ViewRenderer {
   QColor outer_ = QColor(0x20, 0x22, 0x24);
   bool chessboard_ = true;
   ReducedLevels levels_;
-  // Memory the compositor draws into, reused from one drawing to the next.
+  // Memory reused from one drawing to the next: what the compositor draws into at the
+  // picture's own size; when zoomed, each thread's band of composed rows and the
+  // resampled picture.
   QImage canvas_;
+  std::vector<QImage> bandCanvases_;
+  QImage picture_;
 };
 
 }  // namespace lumo
