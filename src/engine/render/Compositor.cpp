@@ -408,6 +408,10 @@ LayerComposition::LayerComposition(const LayerStack& stack, const QRect& region)
 
 LayerComposition::~LayerComposition() = default;
 
+bool LayerComposition::opaque() const {
+  return drawings_->firstCovers && drawings_->layers[0].area == clip_;
+}
+
 void LayerComposition::drawRows(int top, int bottom, uchar* rows, qsizetype stride) const {
   const std::vector<PreparedLayer>& drawings = drawings_->layers;
   // Every layer in turn on each row while the row is still in the cache.
@@ -425,15 +429,15 @@ void LayerComposition::drawRows(int top, int bottom, uchar* rows, qsizetype stri
   }
 }
 
-void composeLayers(const LayerStack& stack, const QRect& region, QImage& canvas) {
+bool composeLayers(const LayerStack& stack, const QRect& region, QImage& canvas) {
   const LayerComposition composition(stack, region);
   const QRect clip = composition.rect();
   if (clip.isEmpty()) {
     canvas = QImage();
-    return;
+    return false;
   }
   if (canvas.size() != clip.size() || canvas.format() != QImage::Format_ARGB32_Premultiplied) canvas = newCanvas(clip.size());
-  if (canvas.isNull()) return;
+  if (canvas.isNull()) return false;
   // Band by band on every core.
   uchar* const bits = canvas.bits();
   const qsizetype stride = canvas.bytesPerLine();
@@ -442,6 +446,7 @@ void composeLayers(const LayerStack& stack, const QRect& region, QImage& canvas)
     const int top = clip.top() + int(band) * kBandRows, bottom = std::min(clip.bottom() + 1, top + kBandRows);
     composition.drawRows(top, bottom, bits + (top - clip.top()) * stride, stride);
   });
+  return composition.opaque();
 }
 
 QImage composeLayersReduced(const LayerStack& stack, int factor) {

@@ -19,8 +19,9 @@ QImage composeLayers(const LayerStack& stack, const QRect& region);
 
 // The same into `canvas`, whose memory is reused when it already is premultiplied
 // ARGB32 of the part's size (a view redrawing into its own picture); otherwise it is
-// replaced. It becomes null when there is nothing to draw.
-void composeLayers(const LayerStack& stack, const QRect& region, QImage& canvas);
+// replaced. It becomes null when there is nothing to draw. Returns whether every pixel
+// drawn is opaque, as LayerComposition::opaque says.
+bool composeLayers(const LayerStack& stack, const QRect& region, QImage& canvas);
 
 // That composition with its layers prepared once, then drawn a band of rows at a time:
 // for callers that work on each band while it is still in the cache. Holds what it
@@ -31,6 +32,9 @@ class LayerComposition {
   ~LayerComposition();
   // `region` clipped to the picture: what is drawn; empty when nothing is.
   QRect rect() const { return clip_; }
+  // Every pixel drawn is opaque: the first layer covers them all with opaque pixels, and
+  // whatever is drawn over opaque pixels leaves them so.
+  bool opaque() const;
   // Draws the rows [top, bottom) of rect() (picture coordinates) into premultiplied
   // ARGB32 rows of rect()'s width, `stride` bytes apart, the first at `rows`. Bands of
   // rows may be drawn on several threads at once.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <vector>
 
 #include <QColorSpace>
 #include <QPainter>
@@ -49,24 +48,6 @@ int largestLevel(double scale, QSize picture, double stretch) {
 // A level drawn up to a quarter larger than it is still looks sharp while it moves.
 constexpr double kQuickStretch = 1.25;
 
-bool isOpaque(const QImage& premultiplied) {
-  if (premultiplied.isNull()) return false;
-  // Band by band on every core, each row's pixels taken together without a branch, so
-  // that the check runs at memory speed.
-  constexpr int kBandRows = 64;
-  const int h = premultiplied.height(), w = premultiplied.width();
-  std::vector<char> opaque(size_t((h + kBandRows - 1) / kBandRows));
-  parallelFor(opaque.size(), [&](size_t band) {
-    QRgb all = 0xFFFFFFFFu;
-    for (int y = int(band) * kBandRows; y < std::min(h, int(band + 1) * kBandRows); ++y) {
-      const auto* p = reinterpret_cast<const QRgb*>(premultiplied.constScanLine(y));
-      for (int x = 0; x < w; ++x) all &= p[x];
-    }
-    opaque[band] = qAlpha(all) == 255;
-  });
-  return std::all_of(opaque.begin(), opaque.end(), [](char c) { return c != 0; });
-}
-
 }  // namespace
 
 void ViewRenderer::setColorProfile(const QByteArray& icc) {
@@ -103,11 +84,12 @@ int ViewRenderer::quickLevelFactor(double scale, QSize picture) {
 }
 
 QImage ViewRenderer::picturePart(const LayerStack& stack, const ViewPlacement& placement, const QRect& part,
-                                 ResampleFilter filter) {
+                                 ResampleFilter filter, bool& opaque) {
+  opaque = false;
   const QSize full = pictureSize(stack);
   if (full.isEmpty() || placement.size.isEmpty()) return {};
   if (placement.size == full) {
-    composeLayers(stack, part, canvas_);
+    opaque = composeLayers(stack, part, canvas_);
     QImage picture = canvas_;
     toDisplayColours(picture);
     return picture;
@@ -145,20 +127,22 @@ QImage ViewRenderer::picturePart(const LayerStack& stack, const ViewPlacement& p
     if (!resampler.resampleRows(composed, rows, top, bottom, bits + (top - part.top()) * stride, stride, thread))
       complete = false;
   });
+  // Resampling keeps opaque pixels opaque.
+  opaque = complete && composition.opaque();
   return complete ? picture_ : QImage();
 }
 
 void ViewRenderer::paint(QPainter& painter, const LayerStack* stack, const ViewPlacement& placement, const QRect& rect,
                          ResampleFilter filter) {
   const QRect drawn = stack ? QRect(placement.origin, placement.size).intersected(rect) : QRect();
+  bool opaque = false;
   const QImage picture =
-      drawn.isEmpty() ? QImage() : picturePart(*stack, placement, drawn.translated(-placement.origin), filter);
+      drawn.isEmpty() ? QImage() : picturePart(*stack, placement, drawn.translated(-placement.origin), filter, opaque);
   // Every pixel is set: the outer colour around the picture, the picture over the
   // chessboard where it lets it through.
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   for (const QRect& around : QRegion(rect).subtracted(QRegion(drawn))) painter.fillRect(around, outer_);
   if (drawn.isEmpty()) return;
-  const bool opaque = isOpaque(picture);
   if (!opaque) {
     // Cells run from the picture's corner, so that pixels moved by a scroll still match.
     painter.setBrushOrigin(placement.origin);

@@ -55,8 +55,10 @@ class ViewRenderer {
              ResampleFilter filter);
 
   // The part `part` (drawn coordinates, 0 at the picture's corner) of the picture drawn
-  // at the placement's size, in display colours; null when it cannot be made.
-  QImage picturePart(const LayerStack& stack, const ViewPlacement& placement, const QRect& part, ResampleFilter filter);
+  // at the placement's size, in display colours; null when it cannot be made. `opaque`
+  // tells whether every pixel of it is.
+  QImage picturePart(const LayerStack& stack, const ViewPlacement& placement, const QRect& part, ResampleFilter filter,
+                     bool& opaque);
 
  private:
   void toDisplayColours(QImage& premultiplied) const;
