@@ -81,14 +81,13 @@ struct PreparedLayer {
     if (!pixels.hasAlpha()) return nullptr;
     return pixels.alphaScanline(y - area.top() + offset.y()) + (x - area.left() + offset.x());
   }
-  // Asks for the pixels of canvas row y ahead of their drawing.
-  void prefetch(int y) const {
+  // Asks for the `count` pixels from canvas pixel (x, y) ahead of their drawing.
+  void prefetch(int x, int y, int count) const {
     auto ask = [](const uint8_t* p, size_t bytes) {
       for (size_t i = 0; i < bytes; i += 64) __builtin_prefetch(p + i);
     };
-    const size_t width = size_t(area.width());
-    ask(bgr(area.left(), y), width * (picture.isNull() ? size_t(pixelStep) : 4));
-    if (picture.isNull() && pixels.hasAlpha()) ask(alpha(area.left(), y), width);
+    ask(bgr(x, y), size_t(count) * (picture.isNull() ? size_t(pixelStep) : 4));
+    if (picture.isNull() && pixels.hasAlpha()) ask(alpha(x, y), size_t(count));
   }
 };
 
@@ -96,6 +95,9 @@ struct PreparedLayer {
 // read in short pieces one row apart, which the processor does not see coming. Whole
 // rows of a wide picture stream well without.
 constexpr int kPrefetchWidth = 4096;
+// Pixels of a row drawn at a time, each piece just after asking for its pixels of the
+// next row: the reads ahead are spread over the row rather than issued all at once.
+constexpr int kPieceWidth = 256;
 
 // A premultiplied picture in the engine's pixel memory: a large canvas then takes a few
 // huge pages instead of thousands of page faults on first touch. The block's size is
@@ -421,10 +423,12 @@ void LayerComposition::drawRows(int top, int bottom, uchar* rows, qsizetype stri
       std::fill(row, row + clip_.width(), 0u);
     for (const PreparedLayer& layer : drawings) {
       if (y < layer.area.top() || y > layer.area.bottom()) continue;
-      const int left = layer.area.left();
-      if (y < layer.area.bottom() && layer.area.width() < kPrefetchWidth) layer.prefetch(y + 1);
-      layer.draw(row + (left - clip_.left()), layer.bgr(left, y), layer.alpha(left, y), layer.area.width(),
-                 layer.factor, y);
+      const bool ahead = y < layer.area.bottom() && layer.area.width() < kPrefetchWidth;
+      for (int x = layer.area.left(); x <= layer.area.right(); x += kPieceWidth) {
+        const int count = std::min(kPieceWidth, layer.area.right() + 1 - x);
+        if (ahead) layer.prefetch(x, y + 1, count);
+        layer.draw(row + (x - clip_.left()), layer.bgr(x, y), layer.alpha(x, y), count, layer.factor, y);
+      }
     }
   }
 }
