@@ -10,6 +10,7 @@
 #include <cstring>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -162,19 +163,57 @@ void project(const FilterDef& f, const AxisTaps& taps, size_t i, int shift, cons
   std::copy_n(best, 4, out);
 }
 
-// The weighted taps of one row: output pixels [from, to) from the loaded pixels `line`,
+// The weighted taps of one row: output pixels [from, ...) from the loaded pixels `line`,
 // which start at sample `shift`. Each channel adds up its products in tap order, so
 // every path gives the same floats.
 [[gnu::target_clones("avx2", "default")]] void weighAcross(const Pixel* line, const AxisTaps& taps, int shift,
-                                                           Pixel* out) {
+                                                           size_t from, Pixel* out) {
   const size_t n = taps.first.size();
-  for (size_t x = 0; x < n; ++x) {
+  for (size_t x = from; x < n; ++x) {
     const Pixel* p = line + (taps.first[x] - shift);
     const float* w = taps.weightsOf(x);
     Pixel acc = {0, 0, 0, 0};
     for (int k = 0, count = taps.count[x]; k < count; ++k) acc += p[k] * w[k];
     out[x] = acc;
   }
+}
+
+// The taps of weighAcross for two output pixels side by side: each tap's two weights,
+// four times each, padded with weights of zero to the most taps any pixel has. Adding a
+// zero product changes no sum, so pairs give the same floats as single pixels.
+struct PairedTaps {
+  int taps = 0;
+  std::vector<float> weights;  // per pair, per tap: eight floats
+
+  explicit PairedTaps(const AxisTaps& across) {
+    const size_t n = across.first.size();
+    for (size_t x = 0; x < n; ++x) taps = std::max(taps, across.count[x]);
+    weights.assign(n / 2 * size_t(taps) * 8, 0.0f);
+    for (size_t x = 0; x + 1 < n; x += 2)
+      for (size_t half = 0; half < 2; ++half)
+        for (int k = 0; k < across.count[x + half]; ++k)
+          std::fill_n(&weights[(x / 2 * size_t(taps) + size_t(k)) * 8 + half * 4], 4, across.weightsOf(x + half)[k]);
+  }
+};
+
+// weighAcross two output pixels at a time; the loaded pixels run on by `taps` pixels
+// of zero. Returns how many it made.
+[[gnu::target("avx2")]] size_t weighPairsAvx2(const float* line, const AxisTaps& across, int shift,
+                                              const PairedTaps& paired, float* out) {
+  const size_t n = across.first.size();
+  size_t x = 0;
+  for (; x + 1 < n; x += 2) {
+    const float* a = line + size_t(across.first[x] - shift) * 4;
+    const float* b = line + size_t(across.first[x + 1] - shift) * 4;
+    const float* w = &paired.weights[x / 2 * size_t(paired.taps) * 8];
+    __m256 acc = _mm256_setzero_ps();
+    for (int k = 0; k < paired.taps; ++k, a += 4, b += 4, w += 8) {
+      const __m256 pixels = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(a)), _mm_loadu_ps(b), 1);
+      acc = _mm256_add_ps(acc, _mm256_mul_ps(pixels, _mm256_loadu_ps(w)));
+    }
+    _mm256_storeu_ps(out + x * 4, acc);
+  }
+  return x;
 }
 
 // The weighted sum of `count` rows of `n` floats, `stride` apart from `first`, in tap order.
@@ -290,6 +329,7 @@ struct BandResampler::Plan {
   QRect part;
   AxisTaps cols, rows;  // of the part's columns and rows
   int colLo = 0, colHi = -1;
+  std::optional<PairedTaps> paired;  // the columns' taps by pairs, where the processor takes them
   mutable std::vector<Scratch> scratch;  // per thread
 };
 
@@ -307,6 +347,7 @@ BandResampler::BandResampler(QSize sourceSize, int width, int height, ResampleFi
   p.cols = makeTaps(*p.filter, sourceSize.width(), width, p.part.left(), p.part.right() + 1);
   p.rows = makeTaps(*p.filter, sourceSize.height(), height, p.part.top(), p.part.bottom() + 1);
   std::tie(p.colLo, p.colHi) = p.cols.extent(0, p.cols.first.size());
+  if (kHasAvx2 && p.filter->method != Method::Darkest && p.filter->method != Method::Lightest) p.paired.emplace(p.cols);
   p.scratch.resize(std::max<size_t>(1, threads));
 }
 
@@ -345,7 +386,9 @@ bool BandResampler::resampleRows(const QImage& window, const QRect& windowRect, 
   const int rowLo = source.top(), rowHi = source.bottom();
   // The band's source rows resampled across, then each output row from them.
   Scratch& s = p.scratch[thread];
-  s.line.resize(size_t(p.colHi - p.colLo + 1));
+  const size_t loaded = size_t(p.colHi - p.colLo + 1);
+  s.line.resize(loaded + size_t(p.paired ? p.paired->taps : 0));
+  std::fill(s.line.begin() + ptrdiff_t(loaded), s.line.end(), Pixel{});
   s.mid.resize(size_t(rowHi - rowLo + 1) * rowFloats);
   s.acc.resize(rowFloats);
   float* const line = reinterpret_cast<float*>(s.line.data());
@@ -354,7 +397,8 @@ bool BandResampler::resampleRows(const QImage& window, const QRect& windowRect, 
     loadRow(window, sy - wy, p.colLo - wx, p.colHi + 1 - wx, straight, line);
     float* m = &s.mid[size_t(sy - rowLo) * rowFloats];
     if (weighted) {
-      weighAcross(s.line.data(), p.cols, p.colLo, reinterpret_cast<Pixel*>(m));
+      const size_t paired = p.paired ? weighPairsAvx2(line, p.cols, p.colLo, *p.paired, m) : 0;
+      weighAcross(s.line.data(), p.cols, p.colLo, paired, reinterpret_cast<Pixel*>(m));
     } else {
       for (int x = 0; x < pw; ++x) project(*p.filter, p.cols, size_t(x), p.colLo, line, 4, m + size_t(x) * 4);
     }
