@@ -400,7 +400,8 @@ LayerComposition::LayerComposition(const LayerStack& stack, const QRect& region)
   if (!clip_.isEmpty()) {
     const QPoint origin(truncated(background->PosX), truncated(background->PosY));
     for (int i = 0; i < stack.count(); ++i)
-      for (PreparedLayer& drawing : prepareLayer(stack, i, clip_, origin)) drawings->layers.push_back(std::move(drawing));
+      for (PreparedLayer& drawing : prepareLayer(stack, i, clip_, origin))
+        drawings->layers.push_back(std::move(drawing));
     const auto& layers = drawings->layers;
     drawings->firstCovers = !layers.empty() && layers[0].covers && layers[0].area.left() == clip_.left() &&
                             layers[0].area.width() == clip_.width();

@@ -114,10 +114,9 @@ template <int F>
       packed = _mm_packus_epi16(a, b);
     } else {
       // Each pixel's pairs summed to blue, green, red and a zero as 32-bit values.
-      const __m128i p0 = _mm_madd_epi16(blockSums<F>(rows, at), wordOnes), p1 = _mm_madd_epi16(blockSums<F>(rows, at + kBlockBytes), wordOnes);
-      const __m128i p2 = _mm_madd_epi16(blockSums<F>(rows, at + 2 * kBlockBytes), wordOnes);
-      const __m128i p3 = _mm_madd_epi16(blockSums<F>(rows, at + 3 * kBlockBytes), wordOnes);
-      __m128i lo = _mm_packs_epi32(p0, p1), hi = _mm_packs_epi32(p2, p3);
+      __m128i p[4];
+      for (int k = 0; k < 4; ++k) p[k] = _mm_madd_epi16(blockSums<F>(rows, at + k * kBlockBytes), wordOnes);
+      __m128i lo = _mm_packs_epi32(p[0], p[1]), hi = _mm_packs_epi32(p[2], p[3]);
       if constexpr (F == 4) {
         const __m128i eight = _mm_set1_epi16(8);
         lo = _mm_srli_epi16(_mm_add_epi16(lo, eight), 4);
@@ -262,7 +261,10 @@ Bitmap reduceBitmap(const Bitmap& source, int factor) {
                                  ByteBuffer(Bitmap::rowLength(w, PixelFormat::ie24RGB, 32) * size_t(h)), 0);
   if (rgb.hasAlpha()) out.addAlpha();
   uint8_t* const bits = out.mutableBits();
-  for (int y = 0; y < h; ++y) std::fill(bits + out.rowBytes() * size_t(y) + size_t(w) * 3, bits + out.rowBytes() * size_t(y + 1), 0);
+  for (int y = 0; y < h; ++y) {
+    uint8_t* row = bits + out.rowBytes() * size_t(y);
+    std::fill(row + size_t(w) * 3, row + out.rowBytes(), 0);  // the padding, which no block writes
+  }
   reduceBlocks(rgb, factor, QRect(0, 0, w, h), out);
   if (out.hasAlpha()) out.setAlphaFull(out.isOpaque());
   return out;

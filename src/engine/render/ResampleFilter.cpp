@@ -301,7 +301,8 @@ void storeRow(const float* in, int width, QRgb* out) {
     a = a < opaque ? a : opaque;
     r = r < a ? r : a;
     // Each channel's low byte, in memory order.
-    const PixelBytes16 p = __builtin_shuffle(PixelBytes16(r), PixelBytes16{0, 4, 8, 12, 0, 4, 8, 12, 0, 4, 8, 12, 0, 4, 8, 12});
+    const PixelBytes16 p =
+        __builtin_shuffle(PixelBytes16(r), PixelBytes16{0, 4, 8, 12, 0, 4, 8, 12, 0, 4, 8, 12, 0, 4, 8, 12});
     std::memcpy(out + x, &p, 4);
   }
 }
@@ -369,7 +370,8 @@ bool BandResampler::resampleRows(const QImage& window, const QRect& windowRect, 
                                  qsizetype stride, size_t thread) const {
   const Plan& p = *plan_;
   const QRect source = sourceRect(top, bottom);
-  if (source.isEmpty() || window.size() != windowRect.size() || !windowRect.contains(source) || !isArgb32(window.format()))
+  if (source.isEmpty() || window.size() != windowRect.size() || !windowRect.contains(source) ||
+      !isArgb32(window.format()))
     return false;
   const int pw = p.part.width();
   if (p.filter->method == Method::Area) {

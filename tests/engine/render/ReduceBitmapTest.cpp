@@ -37,7 +37,8 @@ Bitmap referenceReduce(const Bitmap& s, int f) {
           for (int k = 0; k < 3; ++k) sum[k] += s.scanline(y)[x * 3 + k] * a;
           weight += a;
         }
-      for (int k = 0; k < 3; ++k) out.mutableScanline(oy)[ox * 3 + k] = uint8_t(weight ? (sum[k] + weight / 2) / weight : 0);
+      for (int k = 0; k < 3; ++k)
+        out.mutableScanline(oy)[ox * 3 + k] = uint8_t(weight ? (sum[k] + weight / 2) / weight : 0);
       if (s.hasAlpha()) out.mutableAlphaScanline(oy)[ox] = uint8_t((weight + n / 2) / n);
     }
   return out;
@@ -77,9 +78,9 @@ TEST(ReduceBitmap, ReducingAChangedRegionAgainEqualsReducingTheWhole) {
     const QRect changed(c.w / 3, c.h / 4, std::max(1, c.w / 3), std::max(1, c.h / 2));
     const Bitmap other = busyBitmap(c.w, c.h, seed + 1000, c.alpha);
     for (int y = changed.top(); y <= changed.bottom(); ++y) {
-      std::copy_n(other.scanline(y) + changed.left() * 3, changed.width() * 3, source.mutableScanline(y) + changed.left() * 3);
-      if (c.alpha)
-        std::copy_n(other.alphaScanline(y) + changed.left(), changed.width(), source.mutableAlphaScanline(y) + changed.left());
+      const int x = changed.left(), w = changed.width();
+      std::copy_n(other.scanline(y) + x * 3, w * 3, source.mutableScanline(y) + x * 3);
+      if (c.alpha) std::copy_n(other.alphaScanline(y) + x, w, source.mutableAlphaScanline(y) + x);
     }
     reduceBitmapInto(source, c.factor, changed, reduced);
     EXPECT_TRUE(reduced.samePixels(referenceReduce(source, c.factor))) << c.w << "x" << c.h << " by " << c.factor;
