@@ -99,7 +99,7 @@ void ImageView::updateLayer(int index) {
 
 void ImageView::updateRegion(const QRect& imageRect, int layer) {
   if (!layers_ || imageRect.isEmpty()) return;
-  renderer_.levels().updateRegion(*layers_, imageRect, layer);
+  renderer_.levels().updateRegion(*layers_, imageRect, layer, placement().level);
   // A changed pixel reaches as far as the widest filter's support around it.
   const double scale = zoom_ / 100.0;
   const int margin = int(std::ceil(3 * std::max(1.0, scale))) + 2;

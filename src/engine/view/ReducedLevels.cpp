@@ -71,7 +71,7 @@ QSize ReducedLevels::levelSize(const LayerStack& reduced) {
 
 void ReducedLevels::dropLayer(const Layer* layer) { layers_.erase(layer); }
 
-void ReducedLevels::updateRegion(const LayerStack& source, const QRect& region, int layer) {
+void ReducedLevels::updateRegion(const LayerStack& source, const QRect& region, int layer, int drawn) {
   reduced_ = LayerStack();  // so that the levels are not shared while they are written
   if (source.isEmpty() || region.isEmpty()) return;
   const QPoint origin(truncated(source.at(0).PosX), truncated(source.at(0).PosY));
@@ -91,6 +91,7 @@ void ReducedLevels::updateRegion(const LayerStack& source, const QRect& region, 
     const QPoint at(truncated(image->PosX) - origin.x(), truncated(image->PosY) - origin.y());
     const QRect local = region.translated(-at).intersected(QRect(0, 0, bitmap.width(), bitmap.height()));
     if (local.isEmpty()) continue;
+    std::erase_if(levels.byFactor, [&](const auto& entry) { return entry.first != drawn; });
     for (auto& [factor, level] : levels.byFactor) reduceBitmapInto(bitmap, factor, local, level);
   }
 }

@@ -154,6 +154,9 @@ TEST(ViewDrawing, ChangedPixelsShowAtOnceAtEveryZoom) {
     stack.add(patternLayer(QRect(0, 0, 800, 600), 5));
     stack.at(1).fOpacity = 0.5;
     auto view = shownView(stack, QSize(300, 200), zoom, ResampleFilter::rfBicubic);
+    const double other = zoom == 20 ? 45 : 20;
+    view->setZoom(other);  // its levels are made before the change
+    view->setZoom(zoom);
     view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum() / 2);
     settle();
     // A white square painted into the top layer, in the middle of what is shown.
@@ -166,8 +169,12 @@ TEST(ViewDrawing, ChangedPixelsShowAtOnceAtEveryZoom) {
     settle();
     auto fresh = shownView(stack, QSize(300, 200), zoom, ResampleFilter::rfBicubic);
     fresh->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value());
+    fresh->verticalScrollBar()->setValue(view->verticalScrollBar()->value());
     const QImage expected = viewportPixels(*fresh);
     EXPECT_EQ(maxDifference(screenPixels(*view->viewport()), expected), 0) << zoom << " layer " << layer;
+    // So does the other zoom.
+    for (ImageView* v : {view.get(), fresh.get()}) v->setZoom(other);
+    EXPECT_EQ(maxDifference(viewportPixels(*view), viewportPixels(*fresh)), 0) << zoom << " then zoomed";
   }
 }
 
