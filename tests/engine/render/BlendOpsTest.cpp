@@ -211,16 +211,18 @@ TEST(BlendOps, ARowGivesWhatItsPixelsGiveOneByOne) {
   for (int op = 0; op < kRenderOperationCount; ++op) {
     for (SourceLayout layout : {SourceLayout::Bgr24Alpha, SourceLayout::Bgr24}) {
       const BlendRow row = blendRowFor(RenderOperation(op), layout);
-      for (uint32_t factor : {1u << 16, 40000u}) {
-        uint32_t whole[kWidth], single[kWidth];
-        std::copy(backdrop, backdrop + kWidth, whole);
-        std::copy(backdrop, backdrop + kWidth, single);
-        row(whole, bgr, alpha, kWidth, factor, 2);
-        for (int i = 0; i < kWidth; ++i) row(&single[i], &bgr[i * 3], &alpha[i], 1, factor, 2);
-        for (int i = 0; i < kWidth; ++i)
-          ASSERT_EQ(whole[i], single[i]) << blendOperationName(RenderOperation(op)) << " pixel " << i << " factor "
-                                         << factor << " layout " << int(layout);
-      }
+      // Rows of every length the vector paths end on differently.
+      for (uint32_t factor : {1u << 16, 40000u})
+        for (int width : {kWidth, 17, 18, 19}) {
+          uint32_t whole[kWidth], single[kWidth];
+          std::copy(backdrop, backdrop + kWidth, whole);
+          std::copy(backdrop, backdrop + kWidth, single);
+          row(whole, bgr, alpha, width, factor, 2);
+          for (int i = 0; i < width; ++i) row(&single[i], &bgr[i * 3], &alpha[i], 1, factor, 2);
+          for (int i = 0; i < kWidth; ++i)
+            ASSERT_EQ(whole[i], single[i]) << blendOperationName(RenderOperation(op)) << " pixel " << i << " of "
+                                           << width << " factor " << factor << " layout " << int(layout);
+        }
     }
   }
 }
