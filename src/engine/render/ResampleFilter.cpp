@@ -1,5 +1,6 @@
 #include "engine/render/ResampleFilter.h"
 
+#include "engine/pixels/Bitmap.h"
 #include "engine/render/Resample.h"
 #include "platform/ParallelFor.h"
 
@@ -308,9 +309,10 @@ void storeRow(const float* in, int width, QRgb* out) {
 }
 
 // Memory of one thread: a loaded row, the band's rows resampled across, one output row.
+// Every float of them is written before it is read, so they start uninitialised.
 struct Scratch {
-  std::vector<Pixel> line;
-  std::vector<float> mid, acc;
+  std::vector<Pixel, UninitializedAllocator<Pixel>> line;
+  std::vector<float, UninitializedAllocator<float>> mid, acc;
 };
 
 // Output rows made together by one thread.
