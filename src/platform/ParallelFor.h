@@ -9,8 +9,15 @@
 
 namespace lumo {
 
-// How many threads parallelFor uses for `count` items.
+namespace detail {
+// Set on the threads of a parallelFor while they run its items.
+inline thread_local bool insideParallelFor = false;
+}  // namespace detail
+
+// How many threads parallelFor uses for `count` items: one inside the items of another
+// parallelFor, whose threads already keep every core busy.
 inline size_t parallelWorkers(size_t count) {
+  if (detail::insideParallelFor) return 1;
   return std::max<size_t>(1, std::min<size_t>(count, std::max(1u, std::thread::hardware_concurrency())));
 }
 
@@ -35,6 +42,8 @@ void parallelFor(size_t count, Fn&& fn) {
   std::vector<std::exception_ptr> errors(count);
   std::atomic<size_t> next{0};
   auto worker = [&](size_t t) {
+    const bool outer = detail::insideParallelFor;
+    detail::insideParallelFor = true;
     for (size_t i; (i = next.fetch_add(1)) < count;) {
       try {
         call(i, t);
@@ -42,6 +51,7 @@ void parallelFor(size_t count, Fn&& fn) {
         errors[i] = std::current_exception();
       }
     }
+    detail::insideParallelFor = outer;
   };
   std::vector<std::thread> pool;
   for (size_t t = 1; t < threads; ++t) pool.emplace_back(worker, t);

@@ -1,5 +1,7 @@
 #include "engine/render/BlendOps.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -394,9 +396,69 @@ using Words = uint16_t __attribute__((vector_size(64)));
   std::copy(d, d + (n - i), dst + i);
 }
 
+[[gnu::target("avx2")]] inline __m256i loadBytes(const void* p) {
+  return _mm256_loadu_si256(static_cast<const __m256i*>(p));
+}
+
+// Eight pixels of mixBgr24Avx2: the source bytes `raw` with each half's pixels in its
+// first twelve bytes, mixed with the backdrop `d`. Each byte pair (source, backdrop),
+// taken as signed bytes less 128, meets the weights (a, 255 - a) in one multiply-add:
+// a (s - 128) + (255 - a) (d - 128) + 255 × 128 = a s + (255 - a) d.
+[[gnu::target("avx2")]] inline __m256i mixEightBgr24(__m256i raw, __m256i d, __m256i weights) {
+  const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0, 1, 2, -1, 3, 4, 5,
+                                          -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  const __m256i s = _mm256_or_si256(_mm256_shuffle_epi8(raw, spread), _mm256_set1_epi32(int32_t(0xFF000000u)));
+  const __m256i bias = _mm256_set1_epi8(-128), rounded = _mm256_set1_epi16(int16_t(255 * 128 + 128));
+  const __m256i sb = _mm256_xor_si256(s, bias), db = _mm256_xor_si256(d, bias);
+  __m256i lo = _mm256_add_epi16(_mm256_maddubs_epi16(weights, _mm256_unpacklo_epi8(sb, db)), rounded);
+  __m256i hi = _mm256_add_epi16(_mm256_maddubs_epi16(weights, _mm256_unpackhi_epi8(sb, db)), rounded);
+  // x / 255 rounded, as (x + x / 256) / 256 of x + 128.
+  lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
+  hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
+  return _mm256_packus_epi16(lo, hi);
+}
+
+// Opaque 3-byte pixels at one alpha for the whole row (a layer's opacity without an
+// alpha plane), expanded and mixed eight at a time without staging them: the same bytes
+// as loadSource and mixOver give. Each group reads 32 bytes, eight beyond its pixels;
+// towards the end a group reads its 24 bytes in two halves, and the last group, read
+// from the row's last 32 bytes, stores only the pixels not yet drawn. Returns how many
+// pixels it drew: all of them unless there are fewer than 11.
+[[gnu::target("avx2")]] int mixBgr24Avx2(uint32_t* dst, const uint8_t* bgr, int n, uint32_t alpha) {
+  const __m256i weights = _mm256_set1_epi16(int16_t(alpha | (255 - alpha) << 8));
+  const __m256i index = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), upper = _mm256_setr_epi32(0, 1, 2, 3, 3, 4, 5, 6);
+  int i = 0;
+  for (; i + 11 <= n; i += 8) {
+    // Bytes 12 ... 27 moved to the upper half.
+    const __m256i raw = _mm256_permutevar8x32_epi32(loadBytes(bgr + 3 * i), upper);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), mixEightBgr24(raw, loadBytes(dst + i), weights));
+  }
+  if (i + 8 <= n) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bgr + 3 * i));
+    const __m128i high = _mm_srli_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bgr + 3 * i + 8)), 4);
+    const __m256i raw = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), mixEightBgr24(raw, loadBytes(dst + i), weights));
+    i += 8;
+  }
+  if (i == n || n < 11) return i;
+  // The last eight pixels start at byte 8 of the last 32: bytes 8 ... 19 and 20 ... 31.
+  uint32_t* const last = dst + n - 8;
+  const __m256i ends = _mm256_setr_epi32(2, 3, 4, 4, 5, 6, 7, 7);
+  const __m256i raw = _mm256_permutevar8x32_epi32(loadBytes(bgr + 3 * n - 32), ends);
+  const __m256i fresh = _mm256_cmpgt_epi32(_mm256_add_epi32(index, _mm256_set1_epi32(n - 8)), _mm256_set1_epi32(i - 1));
+  _mm256_maskstore_epi32(reinterpret_cast<int*>(last), fresh, mixEightBgr24(raw, loadBytes(last), weights));
+  return n;
+}
+
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+
 template <SourceLayout L>
 void normalRow(uint32_t* dst, const uint8_t* bgr, const uint8_t* alpha, int count, uint32_t factor, int) {
   if (Layout<L>::alphaStep == 0 && factor == kFullFactor) return expandPixels<Layout<L>::pixelStep>(bgr, count, dst);
+  if (L == SourceLayout::Bgr24 && kHasAvx2) {
+    const int done = mixBgr24Avx2(dst, bgr, count, (255u * factor + kFullFactor / 2) >> 16);
+    dst += done, bgr += size_t(done) * 3, count -= done;
+  }
   alignas(32) uint32_t colour[kChunk], alpha4[kChunk];
   for (int i = 0; i < count; i += kChunk) {
     const int n = std::min(kChunk, count - i);

@@ -14,7 +14,7 @@
 #include "engine/render/BlendOps.h"
 #include "engine/render/LayerEffects.h"
 #include "engine/render/Magnifier.h"
-#include "engine/render/Resample.h"
+#include "engine/render/ReduceBitmap.h"
 #include "engine/render/ResampleFilter.h"
 #include "engine/render/VectorRaster.h"
 #include "platform/ParallelFor.h"
@@ -81,14 +81,13 @@ struct PreparedLayer {
     if (!pixels.hasAlpha()) return nullptr;
     return pixels.alphaScanline(y - area.top() + offset.y()) + (x - area.left() + offset.x());
   }
-  // Asks for the pixels of canvas row y ahead of their drawing.
-  void prefetch(int y) const {
+  // Asks for the `count` pixels from canvas pixel (x, y) ahead of their drawing.
+  void prefetch(int x, int y, int count) const {
     auto ask = [](const uint8_t* p, size_t bytes) {
       for (size_t i = 0; i < bytes; i += 64) __builtin_prefetch(p + i);
     };
-    const size_t width = size_t(area.width());
-    ask(bgr(area.left(), y), width * (picture.isNull() ? size_t(pixelStep) : 4));
-    if (picture.isNull() && pixels.hasAlpha()) ask(alpha(area.left(), y), width);
+    ask(bgr(x, y), size_t(count) * (picture.isNull() ? size_t(pixelStep) : 4));
+    if (picture.isNull() && pixels.hasAlpha()) ask(alpha(x, y), size_t(count));
   }
 };
 
@@ -96,6 +95,9 @@ struct PreparedLayer {
 // read in short pieces one row apart, which the processor does not see coming. Whole
 // rows of a wide picture stream well without.
 constexpr int kPrefetchWidth = 4096;
+// Pixels of a row drawn at a time, each piece just after asking for its pixels of the
+// next row: the reads ahead are spread over the row rather than issued all at once.
+constexpr int kPieceWidth = 256;
 
 // A premultiplied picture in the engine's pixel memory: a large canvas then takes a few
 // huge pages instead of thousands of page faults on first touch. The block's size is
@@ -391,45 +393,73 @@ QImage composeLayers(const LayerStack& stack, const QRect& region) {
   return out;
 }
 
-void composeLayers(const LayerStack& stack, const QRect& region, QImage& canvas) {
+struct LayerComposition::Drawings {
+  std::vector<PreparedLayer> layers;
+  // Rows that the first drawing covers opaquely from edge to edge need no clearing.
+  bool firstCovers = false;
+};
+
+LayerComposition::LayerComposition(const LayerStack& stack, const QRect& region) {
   // The background layer, where it lies, is the canvas.
   const Layer* background = stack.isEmpty() ? nullptr : &stack.at(0);
-  const QRect clip = background ? QRect(0, 0, rounded(background->Width), rounded(background->Height)).intersected(region)
-                                : QRect();
+  clip_ = background ? QRect(0, 0, rounded(background->Width), rounded(background->Height)).intersected(region)
+                     : QRect();
+  auto drawings = std::make_unique<Drawings>();
+  if (!clip_.isEmpty()) {
+    const QPoint origin(truncated(background->PosX), truncated(background->PosY));
+    for (int i = 0; i < stack.count(); ++i)
+      for (PreparedLayer& drawing : prepareLayer(stack, i, clip_, origin))
+        drawings->layers.push_back(std::move(drawing));
+    const auto& layers = drawings->layers;
+    drawings->firstCovers = !layers.empty() && layers[0].covers && layers[0].area.left() == clip_.left() &&
+                            layers[0].area.width() == clip_.width();
+  }
+  drawings_ = std::move(drawings);
+}
+
+LayerComposition::~LayerComposition() = default;
+
+bool LayerComposition::opaque() const {
+  return drawings_->firstCovers && drawings_->layers[0].area == clip_;
+}
+
+void LayerComposition::drawRows(int top, int bottom, uchar* rows, qsizetype stride) const {
+  const std::vector<PreparedLayer>& drawings = drawings_->layers;
+  // Every layer in turn on each row while the row is still in the cache.
+  for (int y = top; y < bottom; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(rows + (y - top) * stride);
+    if (!drawings_->firstCovers || y < drawings[0].area.top() || y > drawings[0].area.bottom())
+      std::fill(row, row + clip_.width(), 0u);
+    for (const PreparedLayer& layer : drawings) {
+      if (y < layer.area.top() || y > layer.area.bottom()) continue;
+      const bool ahead = y < layer.area.bottom() && layer.area.width() < kPrefetchWidth;
+      for (int x = layer.area.left(); x <= layer.area.right(); x += kPieceWidth) {
+        const int count = std::min(kPieceWidth, layer.area.right() + 1 - x);
+        if (ahead) layer.prefetch(x, y + 1, count);
+        layer.draw(row + (x - clip_.left()), layer.bgr(x, y), layer.alpha(x, y), count, layer.factor, y);
+      }
+    }
+  }
+}
+
+bool composeLayers(const LayerStack& stack, const QRect& region, QImage& canvas) {
+  const LayerComposition composition(stack, region);
+  const QRect clip = composition.rect();
   if (clip.isEmpty()) {
     canvas = QImage();
-    return;
+    return false;
   }
   if (canvas.size() != clip.size() || canvas.format() != QImage::Format_ARGB32_Premultiplied) canvas = newCanvas(clip.size());
-  if (canvas.isNull()) return;
-
-  const QPoint origin(truncated(background->PosX), truncated(background->PosY));
-  std::vector<PreparedLayer> drawings;
-  for (int i = 0; i < stack.count(); ++i)
-    for (PreparedLayer& drawing : prepareLayer(stack, i, clip, origin)) drawings.push_back(std::move(drawing));
-  // Rows that the first drawing covers opaquely from edge to edge need no clearing.
-  const bool firstCovers = !drawings.empty() && drawings[0].covers && drawings[0].area.left() == clip.left() &&
-                           drawings[0].area.width() == clip.width();
-
-  // Band by band, every layer in turn on each row while the row is still in the cache.
+  if (canvas.isNull()) return false;
+  // Band by band on every core.
   uchar* const bits = canvas.bits();
   const qsizetype stride = canvas.bytesPerLine();
   const int bands = (clip.height() + kBandRows - 1) / kBandRows;
   parallelFor(size_t(bands), [&](size_t band) {
     const int top = clip.top() + int(band) * kBandRows, bottom = std::min(clip.bottom() + 1, top + kBandRows);
-    for (int y = top; y < bottom; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(bits + (y - clip.top()) * stride);
-      if (!firstCovers || y < drawings[0].area.top() || y > drawings[0].area.bottom())
-        std::fill(row, row + clip.width(), 0u);
-      for (const PreparedLayer& layer : drawings) {
-        if (y < layer.area.top() || y > layer.area.bottom()) continue;
-        const int left = layer.area.left();
-        if (y < layer.area.bottom() && layer.area.width() < kPrefetchWidth) layer.prefetch(y + 1);
-        layer.draw(row + (left - clip.left()), layer.bgr(left, y), layer.alpha(left, y), layer.area.width(),
-                   layer.factor, y);
-      }
-    }
+    composition.drawRows(top, bottom, bits + (top - clip.top()) * stride, stride);
   });
+  return composition.opaque();
 }
 
 QImage composeLayersReduced(const LayerStack& stack, int factor) {

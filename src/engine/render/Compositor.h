@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include <QImage>
 
 #include "engine/layers/LayerStack.h"
@@ -18,8 +20,32 @@ QImage composeLayers(const LayerStack& stack, const QRect& region);
 
 // The same into `canvas`, whose memory is reused when it already is premultiplied
 // ARGB32 of the part's size (a view redrawing into its own picture); otherwise it is
-// replaced. It becomes null when there is nothing to draw.
-void composeLayers(const LayerStack& stack, const QRect& region, QImage& canvas);
+// replaced. It becomes null when there is nothing to draw. Returns whether every pixel
+// drawn is opaque, as LayerComposition::opaque says.
+bool composeLayers(const LayerStack& stack, const QRect& region, QImage& canvas);
+
+// That composition with its layers prepared once, then drawn a band of rows at a time:
+// for callers that work on each band while it is still in the cache. Holds what it
+// draws from; the stack may change meanwhile.
+class LayerComposition {
+ public:
+  LayerComposition(const LayerStack& stack, const QRect& region);
+  ~LayerComposition();
+  // `region` clipped to the picture: what is drawn; empty when nothing is.
+  QRect rect() const { return clip_; }
+  // Every pixel drawn is opaque: the first layer covers them all with opaque pixels, and
+  // whatever is drawn over opaque pixels leaves them so.
+  bool opaque() const;
+  // Draws the rows [top, bottom) of rect() (picture coordinates) into premultiplied
+  // ARGB32 rows of rect()'s width, `stride` bytes apart, the first at `rows`. Bands of
+  // rows may be drawn on several threads at once.
+  void drawRows(int top, int bottom, uchar* rows, qsizetype stride) const;
+
+ private:
+  struct Drawings;
+  QRect clip_;
+  std::unique_ptr<const Drawings> drawings_;
+};
 
 // The same picture reduced by a whole factor, made from layers reduced first: much
 // quicker than reducing the full-size picture, for previews such as thumbnails.

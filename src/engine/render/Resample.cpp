@@ -1,9 +1,8 @@
 #include "engine/render/Resample.h"
 
-#include "engine/pixels/PixelConvert.h"
 #include "engine/pixels/QImageBridge.h"
+#include "engine/render/ReduceBitmap.h"
 #include "engine/render/ResampleFilter.h"
-#include "platform/ParallelFor.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -204,80 +203,6 @@ QImage resampleImageWindow(const QImage& window, const QRect& windowRect, QSize 
   if (QSize(width, height) == sourceSize && windowRect.contains(clipped))
     return argb.copy(clipped.translated(-windowRect.topLeft()));
   return resampleArgb(argb, windowRect.topLeft(), sourceSize, width, height, clipped);
-}
-
-Bitmap reduceBitmap(const Bitmap& source, int factor) {
-  const Bitmap rgb = source.format() == PixelFormat::ie24RGB ? source : convertToRGB24(source);
-  if (factor <= 1 || rgb.isNull()) return rgb;
-  const int sw = rgb.width(), w = (sw + factor - 1) / factor, h = (rgb.height() + factor - 1) / factor;
-  const bool alpha = rgb.hasAlpha();
-  Bitmap out(w, h, PixelFormat::ie24RGB);
-  if (alpha) out.addAlpha();
-  // Taken once here, so that the threads below write to planes nobody shares.
-  uint8_t* const bits = out.mutableBits();
-  uint8_t* const alphaBits = alpha ? out.mutableAlphaBits() : nullptr;
-  // Per output column: alpha-weighted sums of blue, green, red, and the alpha sum. Opaque
-  // rows are first summed down each source column, which runs at memory speed. Each
-  // thread has its own.
-  struct Sums {
-    std::vector<uint64_t> blocks;
-    std::vector<uint32_t> columns;
-  };
-  std::vector<Sums> scratch(parallelWorkers(size_t(h)));
-  parallelFor(size_t(h), [&](size_t row, size_t worker) {
-    const int oy = int(row);
-    const int y0 = oy * factor, y1 = std::min(rgb.height(), y0 + factor);
-    std::vector<uint64_t>& sums = scratch[worker].blocks;
-    if (alpha) {
-      sums.assign(size_t(w) * 4, 0);
-      for (int y = y0; y < y1; ++y) {
-        const uint8_t* p = rgb.scanline(y);
-        const uint8_t* a = rgb.alphaScanline(y);
-        for (int x = 0; x < sw; ++x, p += 3) {
-          uint64_t* s = &sums[size_t(x / factor) * 4];
-          const uint32_t weight = a[x];
-          s[0] += p[0] * weight, s[1] += p[1] * weight, s[2] += p[2] * weight, s[3] += weight;
-        }
-      }
-    } else {  // every weight 255
-      std::vector<uint32_t>& columns = scratch[worker].columns;
-      columns.assign(size_t(sw) * 3, 0);
-      uint32_t* __restrict const c = columns.data();
-      const size_t n = columns.size();
-      for (int y = y0; y < y1; ++y) {
-        const uint8_t* __restrict const p = rgb.scanline(y);
-        for (size_t i = 0; i < n; ++i) c[i] += p[i];
-      }
-      uint8_t* d = bits + out.rowBytes() * size_t(oy);
-      for (int ox = 0; ox < w; ++ox, d += 3) {
-        const int x0 = ox * factor, x1 = std::min(sw, x0 + factor);
-        uint64_t sum[3] = {0, 0, 0};
-        for (int x = x0; x < x1; ++x)
-          for (int k = 0; k < 3; ++k) sum[k] += columns[size_t(x) * 3 + k];
-        // (255 sum + 255 pixels / 2) / (255 pixels), as the weighted path rounds; for a
-        // power-of-two count of pixels that is a shift.
-        const uint64_t pixels = uint64_t(x1 - x0) * uint64_t(y1 - y0);
-        if ((pixels & (pixels - 1)) == 0) {
-          const int shift = __builtin_ctzll(pixels);
-          for (int k = 0; k < 3; ++k) d[k] = uint8_t((sum[k] + pixels / 2) >> shift);
-        } else {
-          for (int k = 0; k < 3; ++k) d[k] = uint8_t((sum[k] * 255 + pixels * 255 / 2) / (pixels * 255));
-        }
-      }
-      return;
-    }
-    uint8_t* d = bits + out.rowBytes() * size_t(oy);
-    uint8_t* da = alphaBits + out.alphaRowBytes() * size_t(oy);
-    for (int ox = 0; ox < w; ++ox, d += 3) {
-      const uint64_t* s = &sums[size_t(ox) * 4];
-      const int blockW = std::min(sw, (ox + 1) * factor) - ox * factor;
-      const uint64_t pixels = uint64_t(blockW) * uint64_t(y1 - y0);
-      for (int k = 0; k < 3; ++k) d[k] = uint8_t(s[3] ? (s[k] + s[3] / 2) / s[3] : 0);
-      da[ox] = uint8_t((s[3] + pixels / 2) / pixels);
-    }
-  });
-  if (alpha) out.setAlphaFull(out.isOpaque());
-  return out;
 }
 
 QImage reducedImage(const Bitmap& source, int width, int height) {

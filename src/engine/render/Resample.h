@@ -1,5 +1,6 @@
 #pragma once
 #include <QImage>
+#include <QRect>
 
 #include "engine/pixels/Bitmap.h"
 
@@ -18,12 +19,6 @@ QImage resampleImage(const QImage& source, int width, int height, const QRect& p
 // `sourceSize` (see resampleWindow); null when the window lacks pixels the part reads.
 QImage resampleImageWindow(const QImage& window, const QRect& windowRect, QSize sourceSize, int width, int height,
                            const QRect& part);
-
-// A bitmap reduced by a whole factor: each factor × factor block (smaller at the right
-// and bottom edges) becomes the alpha-weighted average of its pixels. Result ie24RGB,
-// with an alpha plane when the source has one. Reads each source row once, so it is the
-// quick first step of a large reduction (thumbnails).
-Bitmap reduceBitmap(const Bitmap& source, int factor);
 
 // `source` reduced to width × height for display (a thumbnail, a preview): a whole-factor
 // block average first, then the area filter from that small copy. ARGB32.

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include <QImage>
 #include <QRect>
@@ -49,5 +50,30 @@ QRect resampleSourceRect(QSize sourceSize, int width, int height, ResampleFilter
 // reads (resampleSourceRect), so that nothing is read past it.
 QImage resampleWindow(const QImage& window, const QRect& windowRect, QSize sourceSize, int width, int height,
                       ResampleFilter filter, const QRect& part);
+
+// That resize worked out once for the part `part` of the result, then made a band of
+// rows at a time from only the source rows the band reads: the pixels resampleWindow
+// makes, for callers that make each band's source rows just before (a view composing
+// its layers while they are in the cache).
+class BandResampler {
+ public:
+  // `threads`: how many threads call resampleRows at once, each with its own number.
+  BandResampler(QSize sourceSize, int width, int height, ResampleFilter filter, const QRect& part,
+                size_t threads = 1);
+  ~BandResampler();
+  QRect part() const;  // clipped to the result
+  // The source pixels that rows [top, bottom) of the part read.
+  QRect sourceRect(int top, int bottom) const;
+  // Makes rows [top, bottom) of the part into premultiplied ARGB32 rows `stride` bytes
+  // apart from `out`, from `window` (ARGB32 in any form) holding the source rectangle
+  // `windowRect` (or 24-bit BGR); false, with nothing made, when that lacks pixels the rows read.
+  // `thread` is below `threads`.
+  bool resampleRows(const QImage& window, const QRect& windowRect, int top, int bottom, uchar* out, qsizetype stride,
+                    size_t thread) const;
+
+ private:
+  struct Plan;
+  std::unique_ptr<Plan> plan_;
+};
 
 }  // namespace lumo

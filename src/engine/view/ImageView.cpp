@@ -56,6 +56,7 @@ ImageView::ImageView(QWidget* parent) : QAbstractScrollArea(parent) {
   restTimer_.setInterval(kRestMilliseconds);
   connect(&restTimer_, &QTimer::timeout, this, [this] {
     moving_ = false;
+    prepareLevels();  // the level of the chosen filter, from now on
     viewport()->update();
   });
   topRuler_ = new RulerBand(Qt::Horizontal, this);
@@ -96,7 +97,7 @@ void ImageView::updateLayer(int index) {
 
 void ImageView::updateRegion(const QRect& imageRect, int layer) {
   if (!layers_ || imageRect.isEmpty()) return;
-  renderer_.levels().updateRegion(*layers_, imageRect, layer);
+  renderer_.levels().updateRegion(*layers_, imageRect, layer, placement().level);
   // A changed pixel reaches as far as the widest filter's support around it.
   const double scale = zoom_ / 100.0;
   const int margin = int(std::ceil(3 * std::max(1.0, scale))) + 2;
@@ -114,6 +115,7 @@ ViewPlacement ImageView::placement() const {
   const QSize picture = pictureSize();
   if (picture.isEmpty()) return p;
   p.size = QSize(drawnLength(picture.width(), p.scale), drawnLength(picture.height(), p.scale));
+  p.level = moving_ ? ViewRenderer::quickLevelFactor(p.scale, picture) : ViewRenderer::levelFactor(p.scale, picture);
   const QSize area = viewport()->size();
   // A picture smaller than the view is centred; a larger one follows the scroll bars.
   p.origin.setX(p.size.width() <= area.width() ? (area.width() - p.size.width()) / 2 : -horizontalScrollBar()->value());
@@ -177,8 +179,8 @@ void ImageView::zoomAt(double percent, const QPoint& viewPos) {
   horizontalScrollBar()->setValue(int(std::lround(kept.x() * scale - viewPos.x())));
   verticalScrollBar()->setValue(int(std::lround(kept.y() * scale - viewPos.y())));
   relayout_ = false;
-  prepareLevels();
   moved();
+  prepareLevels();
   repaintAll();
   if (changed) emit zoomChanged(zoom_);
   emit viewChanged(ViewZoomed);
@@ -218,8 +220,8 @@ void ImageView::applyAutoZoom() {
 void ImageView::prepareLevels() {
   // Reducing every layer of a large picture takes a moment: it is done here, with
   // progress, rather than in the middle of a paint.
-  const QSize picture = pictureSize();
-  const int factor = ViewRenderer::levelFactor(zoom_ / 100.0, picture);
+  if (!layers_) return;
+  const int factor = placement().level;
   if (factor == 1) return;
   bool built = false;
   renderer_.levels().stack(*layers_, factor, [&](int done, int total) {
@@ -290,11 +292,10 @@ void ImageView::setScrollBarsAlwaysVisible(bool on) {
 
 void ImageView::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
-  painter.setCompositionMode(QPainter::CompositionMode_Source);  // what is drawn is opaque and final
   const ViewPlacement p = placement();
   const ResampleFilter filter = drawingFilter();
   const QRegion region = event->region();
-  auto draw = [&](const QRect& r) { painter.drawImage(r.topLeft(), renderer_.render(layers_, p, r, filter)); };
+  auto draw = [&](const QRect& r) { renderer_.paint(painter, layers_, p, r, filter); };
   if (region.rectCount() > kMaxPaintRects) {
     draw(region.boundingRect());
   } else {
@@ -323,6 +324,7 @@ void ImageView::scrollContentsBy(int dx, int dy) {
     leftRuler_->update();
   }
   moved();
+  prepareLevels();
   emit viewChanged(ViewScrolled);
 }
 

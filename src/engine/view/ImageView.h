@@ -104,7 +104,8 @@ class ImageView : public QAbstractScrollArea {
   void updateScrollBars();
   void applyAutoZoom();
   void prepareLevels();
-  // The view moved: draw quickly until it rests, then with the chosen filter.
+  // The view moved: draw quickly (from the quick level, with a quick filter) until it
+  // rests, then with the chosen filter from its own level.
   void moved();
   ResampleFilter drawingFilter() const;
   void layoutRulers();

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <unordered_set>
 
-#include "engine/render/Resample.h"
+#include "engine/render/ReduceBitmap.h"
 
 namespace lumo {
 
@@ -17,34 +16,6 @@ int rounded(double v) { return std::isfinite(v) ? int(std::nearbyint(std::clamp(
 // Drawn pixel for pixel from its bitmap, unturned: its levels line up with its rectangle.
 bool drawnAtOwnSize(const ImageLayer& layer) {
   return rounded(layer.Width) == layer.bitmap.width() && rounded(layer.Height) == layer.bitmap.height();
-}
-
-// The rectangle `r` of a 24-bit bitmap, with its alpha.
-Bitmap cropped(const Bitmap& source, const QRect& r) {
-  Bitmap out(r.width(), r.height(), PixelFormat::ie24RGB);
-  if (source.hasAlpha()) out.addAlpha();
-  for (int y = 0; y < r.height(); ++y) {
-    std::memcpy(out.mutableScanline(y), source.scanline(r.y() + y) + size_t(r.x()) * 3, size_t(r.width()) * 3);
-    if (source.hasAlpha())
-      std::memcpy(out.mutableAlphaScanline(y), source.alphaScanline(r.y() + y) + r.x(), size_t(r.width()));
-  }
-  return out;
-}
-
-// Reduces the part `local` of `source` again into `level`, block by whole block, so the
-// result equals reducing the whole bitmap.
-void reduceInto(const Bitmap& source, int factor, const QRect& local, Bitmap& level) {
-  const int x0 = local.left() / factor * factor, y0 = local.top() / factor * factor;
-  const int x1 = std::min(source.width(), (local.right() / factor + 1) * factor);
-  const int y1 = std::min(source.height(), (local.bottom() / factor + 1) * factor);
-  const Bitmap part = reduceBitmap(cropped(source, QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1))), factor);
-  const int tx = x0 / factor, ty = y0 / factor;
-  for (int y = 0; y < part.height(); ++y) {
-    std::memcpy(level.mutableScanline(ty + y) + size_t(tx) * 3, part.scanline(y), size_t(part.width()) * 3);
-    if (level.hasAlpha())
-      std::memcpy(level.mutableAlphaScanline(ty + y) + tx, part.alphaScanline(y), size_t(part.width()));
-  }
-  if (level.hasAlpha()) level.setAlphaFull(level.alphaFull() && part.alphaFull());
 }
 
 }  // namespace
@@ -100,7 +71,7 @@ QSize ReducedLevels::levelSize(const LayerStack& reduced) {
 
 void ReducedLevels::dropLayer(const Layer* layer) { layers_.erase(layer); }
 
-void ReducedLevels::updateRegion(const LayerStack& source, const QRect& region, int layer) {
+void ReducedLevels::updateRegion(const LayerStack& source, const QRect& region, int layer, int drawn) {
   reduced_ = LayerStack();  // so that the levels are not shared while they are written
   if (source.isEmpty() || region.isEmpty()) return;
   const QPoint origin(truncated(source.at(0).PosX), truncated(source.at(0).PosY));
@@ -120,13 +91,8 @@ void ReducedLevels::updateRegion(const LayerStack& source, const QRect& region, 
     const QPoint at(truncated(image->PosX) - origin.x(), truncated(image->PosY) - origin.y());
     const QRect local = region.translated(-at).intersected(QRect(0, 0, bitmap.width(), bitmap.height()));
     if (local.isEmpty()) continue;
-    const bool whole = local == QRect(0, 0, bitmap.width(), bitmap.height());
-    for (auto& [factor, level] : levels.byFactor) {
-      if (whole)
-        level = reduceBitmap(bitmap, factor);
-      else
-        reduceInto(bitmap, factor, local, level);
-    }
+    std::erase_if(levels.byFactor, [&](const auto& entry) { return entry.first != drawn; });
+    for (auto& [factor, level] : levels.byFactor) reduceBitmapInto(bitmap, factor, local, level);
   }
 }
 

@@ -28,9 +28,10 @@ class ReducedLevels {
   // The pixels of `layer` changed: its levels are made again when next needed.
   void dropLayer(const Layer* layer);
   // The pixels inside `region` of the picture (its coordinates) changed in layer `layer`
-  // of `source`, or in any when it is -1: the levels made so far are brought up to date
-  // there.
-  void updateRegion(const LayerStack& source, const QRect& region, int layer = -1);
+  // of `source`, or in any when it is -1: their levels of factor `drawn`, the ones being
+  // drawn from, are brought up to date there; their other levels are dropped, to be made
+  // again when they are needed, rather than all being reduced again at every change.
+  void updateRegion(const LayerStack& source, const QRect& region, int layer, int drawn);
   void clear();
 
  private:

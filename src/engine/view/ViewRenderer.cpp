@@ -1,8 +1,8 @@
 #include "engine/view/ViewRenderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <vector>
 
 #include <QColorSpace>
 #include <QPainter>
@@ -19,6 +19,9 @@ namespace {
 // The deepest level: beyond it the reduced pictures are a few pixels across.
 constexpr int kMaxLevelFactor = 256;
 
+// Drawn rows of a zoomed picture made together by one thread.
+constexpr int kBandRows = 32;
+
 // Two cells by two of the chessboard, repeated as a brush.
 const QImage& chessboardTile() {
   static const QImage tile = [] {
@@ -32,23 +35,18 @@ const QImage& chessboardTile() {
   return tile;
 }
 
-bool isOpaque(const QImage& premultiplied) {
-  if (premultiplied.isNull()) return false;
-  // Band by band on every core, each row's pixels taken together without a branch, so
-  // that the check runs at memory speed.
-  constexpr int kBandRows = 64;
-  const int h = premultiplied.height(), w = premultiplied.width();
-  std::vector<char> opaque(size_t((h + kBandRows - 1) / kBandRows));
-  parallelFor(opaque.size(), [&](size_t band) {
-    QRgb all = 0xFFFFFFFFu;
-    for (int y = int(band) * kBandRows; y < std::min(h, int(band + 1) * kBandRows); ++y) {
-      const auto* p = reinterpret_cast<const QRgb*>(premultiplied.constScanLine(y));
-      for (int x = 0; x < w; ++x) all &= p[x];
-    }
-    opaque[band] = qAlpha(all) == 255;
-  });
-  return std::all_of(opaque.begin(), opaque.end(), [](char c) { return c != 0; });
+// The largest level factor whose level is drawn at most `stretch` times its size.
+int largestLevel(double scale, QSize picture, double stretch) {
+  int best = 1;
+  for (int f = 2; f <= kMaxLevelFactor; f *= 2) {
+    if (scale * f > stretch || picture.width() / f == 0 || picture.height() / f == 0) break;
+    best = f;
+  }
+  return best;
 }
+
+// A level drawn up to a quarter larger than it is still looks sharp while it moves.
+constexpr double kQuickStretch = 1.25;
 
 }  // namespace
 
@@ -79,58 +77,79 @@ void ViewRenderer::toDisplayColours(QImage& premultiplied) const {
   premultiplied = toQImage(shown).convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-int ViewRenderer::levelFactor(double scale, QSize picture) {
-  // The smallest level that is still at least as large as what is drawn.
-  int factor = 1;
-  while (factor < kMaxLevelFactor && scale * factor * 2 <= 1.0 && picture.width() / (factor * 2) > 0 &&
-         picture.height() / (factor * 2) > 0)
-    factor *= 2;
-  return factor;
+int ViewRenderer::levelFactor(double scale, QSize picture) { return largestLevel(scale, picture, 1.0); }
+
+int ViewRenderer::quickLevelFactor(double scale, QSize picture) {
+  return largestLevel(scale, picture, kQuickStretch);
 }
 
 QImage ViewRenderer::picturePart(const LayerStack& stack, const ViewPlacement& placement, const QRect& part,
-                                 ResampleFilter filter) {
+                                 ResampleFilter filter, bool& opaque) {
+  opaque = false;
   const QSize full = pictureSize(stack);
   if (full.isEmpty() || placement.size.isEmpty()) return {};
   if (placement.size == full) {
-    composeLayers(stack, part, canvas_);
+    opaque = composeLayers(stack, part, canvas_);
     QImage picture = canvas_;
     toDisplayColours(picture);
     return picture;
   }
-  const int factor = levelFactor(placement.scale, full);
+  const int factor = placement.level;
   const LayerStack& source = factor == 1 ? stack : levels_.stack(stack, factor);
   const QSize levelSize = factor == 1 ? full : ReducedLevels::levelSize(source);
   const int w = placement.size.width(), h = placement.size.height();
-  const QRect window = resampleSourceRect(levelSize, w, h, filter, part);
-  if (window.isEmpty()) return {};
-  composeLayers(source, window, canvas_);
-  if (canvas_.size() != window.size()) return {};
-  QImage composed = canvas_;
-  toDisplayColours(composed);
-  return resampleWindow(composed, window, levelSize, w, h, filter, part);
+  const int bands = (part.height() + kBandRows - 1) / kBandRows;
+  const size_t threads = parallelWorkers(size_t(bands));
+  const BandResampler resampler(levelSize, w, h, filter, part, threads);
+  const QRect window = resampler.sourceRect(part.top(), part.bottom() + 1);
+  if (resampler.part() != part || window.isEmpty()) return {};
+  const LayerComposition composition(source, window);
+  if (composition.rect() != window) return {};
+  if (picture_.size() != part.size()) picture_ = QImage(part.size(), QImage::Format_ARGB32_Premultiplied);
+  if (picture_.isNull()) return {};
+  uchar* const bits = picture_.bits();
+  const qsizetype stride = picture_.bytesPerLine();
+  // Band by band on every core: the source rows each band of the part reads are
+  // composed and resampled while they are still in the cache.
+  bandCanvases_.resize(threads);
+  std::atomic<bool> complete = true;
+  parallelFor(size_t(bands), [&](size_t band, size_t thread) {
+    const int top = part.top() + int(band) * kBandRows, bottom = std::min(part.bottom() + 1, top + kBandRows);
+    const QRect rows = resampler.sourceRect(top, bottom);
+    QImage& canvas = bandCanvases_[thread];
+    if (canvas.width() != rows.width() || canvas.height() < rows.height())
+      canvas = QImage(rows.width(), std::max(rows.height(), canvas.height()), QImage::Format_ARGB32_Premultiplied);
+    if (canvas.isNull()) return void(complete = false);
+    composition.drawRows(rows.top(), rows.bottom() + 1, canvas.bits(), canvas.bytesPerLine());
+    QImage composed(canvas.bits(), rows.width(), rows.height(), canvas.bytesPerLine(),
+                    QImage::Format_ARGB32_Premultiplied);
+    toDisplayColours(composed);
+    if (!resampler.resampleRows(composed, rows, top, bottom, bits + (top - part.top()) * stride, stride, thread))
+      complete = false;
+  });
+  // Resampling keeps opaque pixels opaque.
+  opaque = complete && composition.opaque();
+  return complete ? picture_ : QImage();
 }
 
-QImage ViewRenderer::render(const LayerStack* stack, const ViewPlacement& placement, const QRect& rect,
-                            ResampleFilter filter) {
+void ViewRenderer::paint(QPainter& painter, const LayerStack* stack, const ViewPlacement& placement, const QRect& rect,
+                         ResampleFilter filter) {
   const QRect drawn = stack ? QRect(placement.origin, placement.size).intersected(rect) : QRect();
+  bool opaque = false;
   const QImage picture =
-      drawn.isEmpty() ? QImage() : picturePart(*stack, placement, drawn.translated(-placement.origin), filter);
-  // An opaque picture filling the whole rectangle is what is shown, as it is.
-  if (drawn == rect && isOpaque(picture)) return picture;
-  QImage out(rect.size(), QImage::Format_ARGB32_Premultiplied);
-  if (out.isNull()) return out;
-  out.fill(outer_);
-  if (drawn.isEmpty()) return out;
-  const QRect target = drawn.translated(-rect.topLeft());
-  QPainter painter(&out);
-  if (chessboard_) {
+      drawn.isEmpty() ? QImage() : picturePart(*stack, placement, drawn.translated(-placement.origin), filter, opaque);
+  // Every pixel is set: the outer colour around the picture, the picture over the
+  // chessboard where it lets it through.
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  for (const QRect& around : QRegion(rect).subtracted(QRegion(drawn))) painter.fillRect(around, outer_);
+  if (drawn.isEmpty()) return;
+  if (!opaque) {
     // Cells run from the picture's corner, so that pixels moved by a scroll still match.
-    painter.setBrushOrigin(placement.origin - rect.topLeft());
-    painter.fillRect(target, QBrush(chessboardTile()));
+    painter.setBrushOrigin(placement.origin);
+    painter.fillRect(drawn, chessboard_ ? QBrush(chessboardTile()) : QBrush(outer_));
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
   }
-  if (!picture.isNull()) painter.drawImage(target.topLeft(), picture);
-  return out;
+  if (!picture.isNull()) painter.drawImage(drawn.topLeft(), picture);
 }
 
 }  // namespace lumo

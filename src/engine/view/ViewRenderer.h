@@ -4,18 +4,24 @@
 #include <QImage>
 #include <QRect>
 
+#include <vector>
+
 #include "engine/layers/LayerStack.h"
 #include "engine/render/ResampleFilter.h"
 #include "engine/view/ReducedLevels.h"
 
+class QPainter;
+
 namespace lumo {
 
 // Where a view shows its picture: the view position of the picture's top left corner,
-// the size it is drawn at and the zoom (drawn pixels per picture pixel).
+// the size it is drawn at and the zoom (drawn pixels per picture pixel), and the
+// reduction of the layers it is drawn from (1, or a level factor of ViewRenderer).
 struct ViewPlacement {
   QPoint origin;
   QSize size;
   double scale = 1;
+  int level = 1;
 };
 
 // Draws parts of a view: the outer colour around the picture, a chessboard behind its
@@ -37,16 +43,22 @@ class ViewRenderer {
   // The size of the picture `stack` composes (its background layer's rectangle).
   static QSize pictureSize(const LayerStack& stack);
   // The reduction of the layers a picture of that size is drawn from at `scale`: 1, or
-  // the power of two of the smallest reduced level still larger than what is drawn.
+  // the power of two of the smallest reduced level still as large as what is drawn.
   static int levelFactor(double scale, QSize picture);
+  // The same for drawing quickly while the view moves: the smallest level at most a
+  // little smaller than what is drawn, enlarged to it.
+  static int quickLevelFactor(double scale, QSize picture);
 
-  // The view rectangle `rect` (view coordinates) as the view shows it: premultiplied
-  // ARGB32 of the rectangle's size. `stack` may be null.
-  QImage render(const LayerStack* stack, const ViewPlacement& placement, const QRect& rect, ResampleFilter filter);
+  // Draws the view rectangle `rect` (view coordinates) as the view shows it, every pixel
+  // of it, with `painter`. `stack` may be null.
+  void paint(QPainter& painter, const LayerStack* stack, const ViewPlacement& placement, const QRect& rect,
+             ResampleFilter filter);
 
   // The part `part` (drawn coordinates, 0 at the picture's corner) of the picture drawn
-  // at the placement's size, in display colours; null when it cannot be made.
-  QImage picturePart(const LayerStack& stack, const ViewPlacement& placement, const QRect& part, ResampleFilter filter);
+  // at the placement's size, in display colours; null when it cannot be made. `opaque`
+  // tells whether every pixel of it is.
+  QImage picturePart(const LayerStack& stack, const ViewPlacement& placement, const QRect& part, ResampleFilter filter,
+                     bool& opaque);
 
  private:
   void toDisplayColours(QImage& premultiplied) const;
@@ -56,8 +68,12 @@ class ViewRenderer {
   QColor outer_ = QColor(0x20, 0x22, 0x24);
   bool chessboard_ = true;
   ReducedLevels levels_;
-  // Memory the compositor draws into, reused from one drawing to the next.
+  // Memory reused from one drawing to the next: what the compositor draws into at the
+  // picture's own size; when zoomed, each thread's band of composed rows and the
+  // resampled picture.
   QImage canvas_;
+  std::vector<QImage> bandCanvases_;
+  QImage picture_;
 };
 
 }  // namespace lumo

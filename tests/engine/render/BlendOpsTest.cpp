@@ -195,8 +195,8 @@ TEST(BlendOps, EveryLayoutReadsTheSamePixels) {
 
 TEST(BlendOps, ARowGivesWhatItsPixelsGiveOneByOne) {
   // Rows are worked on in chunks and groups of lanes; a long row with an uneven end,
-  // over a backdrop that is opaque in some stretches and not in others, must give
-  // exactly what every pixel gives alone.
+  // with or without an alpha plane, over a backdrop that is opaque in some stretches and
+  // not in others, must give exactly what every pixel gives alone.
   constexpr int kWidth = 157;
   uint8_t bgr[kWidth * 3], alpha[kWidth];
   uint32_t backdrop[kWidth];
@@ -209,15 +209,20 @@ TEST(BlendOps, ARowGivesWhatItsPixelsGiveOneByOne) {
     backdrop[i] = premultiplied(int(next()), int(next()), int(next()), a);
   }
   for (int op = 0; op < kRenderOperationCount; ++op) {
-    const BlendRow row = blendRowFor(RenderOperation(op), SourceLayout::Bgr24Alpha);
-    for (uint32_t factor : {1u << 16, 40000u}) {
-      uint32_t whole[kWidth], single[kWidth];
-      std::copy(backdrop, backdrop + kWidth, whole);
-      std::copy(backdrop, backdrop + kWidth, single);
-      row(whole, bgr, alpha, kWidth, factor, 2);
-      for (int i = 0; i < kWidth; ++i) row(&single[i], &bgr[i * 3], &alpha[i], 1, factor, 2);
-      for (int i = 0; i < kWidth; ++i)
-        ASSERT_EQ(whole[i], single[i]) << blendOperationName(RenderOperation(op)) << " pixel " << i << " factor " << factor;
+    for (SourceLayout layout : {SourceLayout::Bgr24Alpha, SourceLayout::Bgr24}) {
+      const BlendRow row = blendRowFor(RenderOperation(op), layout);
+      // Rows of every length the vector paths end on differently.
+      for (uint32_t factor : {1u << 16, 40000u})
+        for (int width : {kWidth, 17, 18, 19}) {
+          uint32_t whole[kWidth], single[kWidth];
+          std::copy(backdrop, backdrop + kWidth, whole);
+          std::copy(backdrop, backdrop + kWidth, single);
+          row(whole, bgr, alpha, width, factor, 2);
+          for (int i = 0; i < width; ++i) row(&single[i], &bgr[i * 3], &alpha[i], 1, factor, 2);
+          for (int i = 0; i < kWidth; ++i)
+            ASSERT_EQ(whole[i], single[i]) << blendOperationName(RenderOperation(op)) << " pixel " << i << " of "
+                                           << width << " factor " << factor << " layout " << int(layout);
+        }
     }
   }
 }

@@ -46,6 +46,32 @@ TEST(ResampleWindow, EqualsTheWholeSourceForEveryFilter) {
   }
 }
 
+TEST(ResampleWindow, BandsMadeFromTheirOwnSourceRowsEqualTheWhole) {
+  const QImage source = translucentPicture(300, 200);
+  const WindowCase cases[] = {{{130, 90}, QRect(17, 9, 61, 40)}, {{700, 450}, QRect(333, 201, 97, 55)}};
+  for (int f = 0; f < kResampleFilterCount; ++f) {
+    const auto filter = ResampleFilter(f);
+    for (const WindowCase& c : cases) {
+      const BandResampler resampler(source.size(), c.result.width(), c.result.height(), filter, c.part);
+      QImage made(c.part.size(), QImage::Format_ARGB32_Premultiplied);
+      for (int top = c.part.top(); top <= c.part.bottom(); top += 7) {
+        const int bottom = std::min(c.part.bottom() + 1, top + 7);
+        const QRect rows = resampler.sourceRect(top, bottom);
+        ASSERT_TRUE(resampler.resampleRows(source.copy(rows), rows, top, bottom, made.scanLine(top - c.part.top()),
+                                           made.bytesPerLine(), 0))
+            << "filter " << f;
+        // A window short of a row the band reads is refused.
+        const QRect short_ = rows.adjusted(0, 1, 0, 0);
+        EXPECT_FALSE(resampler.resampleRows(source.copy(short_), short_, top, bottom, made.scanLine(0),
+                                            made.bytesPerLine(), 0));
+      }
+      const QImage expected = resampleWithFilter(source, c.result.width(), c.result.height(), filter, c.part);
+      EXPECT_EQ(maxDifference(made, expected.convertToFormat(QImage::Format_ARGB32_Premultiplied)), 0)
+          << "filter " << f;
+    }
+  }
+}
+
 TEST(ResampleWindow, AWindowMissingPixelsGivesNothing) {
   const QImage source = translucentPicture(300, 200);
   for (ResampleFilter filter : {ResampleFilter::rfLanczos3, ResampleFilter::rfWICFant, ResampleFilter::rfNone}) {

@@ -96,13 +96,31 @@ TEST(ViewDrawing, ZoomedPicturesAreTheResamplerResult) {
 
 TEST(ViewDrawing, DelayedFilteringDrawsQuicklyThenWithTheChosenFilterAtRest) {
   LayerStack stack = patternStack(QSize(640, 480), 2);
-  auto reference = shownView(stack, QSize(300, 200), 37, ResampleFilter::rfLanczos3);
-  auto view = shownView(stack, QSize(300, 200), 100, ResampleFilter::rfLanczos3, true);
-  view->setZoom(37);
-  const QImage final = viewportPixels(*reference);
-  EXPECT_GT(maxDifference(viewportPixels(*view), final), 0);  // still moving: the quick filter
-  QTest::qWait(ImageView::kRestMilliseconds + 150);
-  EXPECT_EQ(maxDifference(viewportPixels(*view), final), 0);
+  // A zoom, and a new picture fitted into the view.
+  for (const bool newPicture : {false, true}) {
+    auto reference = shownView(stack, QSize(300, 200), 100, ResampleFilter::rfLanczos3);
+    std::unique_ptr<ImageView> view;
+    if (newPicture) {
+      reference->fit();
+      view = std::make_unique<ImageView>();
+      view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      view->setZoomFilter(ResampleFilter::rfLanczos3, true);
+      view->setAutoShrink(true);
+      view->resize(300, 200);
+      view->setLayers(&stack);
+      view->show();
+    } else {
+      reference->setZoom(37);
+      view = shownView(stack, QSize(300, 200), 100, ResampleFilter::rfLanczos3, true);
+      view->setZoom(37);
+    }
+    const QImage final = viewportPixels(*reference);
+    EXPECT_DOUBLE_EQ(view->zoom(), reference->zoom());
+    EXPECT_GT(maxDifference(viewportPixels(*view), final), 0) << newPicture;  // still moving: drawn quickly
+    QTest::qWait(ImageView::kRestMilliseconds + 150);
+    EXPECT_EQ(maxDifference(viewportPixels(*view), final), 0) << newPicture;
+  }
 }
 
 TEST(ViewDrawing, ScrollingShowsWhatAFreshViewShows) {
@@ -136,6 +154,9 @@ TEST(ViewDrawing, ChangedPixelsShowAtOnceAtEveryZoom) {
     stack.add(patternLayer(QRect(0, 0, 800, 600), 5));
     stack.at(1).fOpacity = 0.5;
     auto view = shownView(stack, QSize(300, 200), zoom, ResampleFilter::rfBicubic);
+    const double other = zoom == 20 ? 45 : 20;
+    view->setZoom(other);  // its levels are made before the change
+    view->setZoom(zoom);
     view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum() / 2);
     settle();
     // A white square painted into the top layer, in the middle of what is shown.
@@ -148,8 +169,12 @@ TEST(ViewDrawing, ChangedPixelsShowAtOnceAtEveryZoom) {
     settle();
     auto fresh = shownView(stack, QSize(300, 200), zoom, ResampleFilter::rfBicubic);
     fresh->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value());
+    fresh->verticalScrollBar()->setValue(view->verticalScrollBar()->value());
     const QImage expected = viewportPixels(*fresh);
     EXPECT_EQ(maxDifference(screenPixels(*view->viewport()), expected), 0) << zoom << " layer " << layer;
+    // So does the other zoom.
+    for (ImageView* v : {view.get(), fresh.get()}) v->setZoom(other);
+    EXPECT_EQ(maxDifference(viewportPixels(*view), viewportPixels(*fresh)), 0) << zoom << " then zoomed";
   }
 }
 
