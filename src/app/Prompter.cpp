@@ -3,12 +3,14 @@
 #include <memory>
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "engine/render/VectorPaint.h"
 #include "settings/Translation.h"
 
 namespace lumo {
@@ -29,6 +31,7 @@ constexpr ButtonText kButtons[] = {
     {mbNo, QMessageBox::NoRole, "No"},
     {mbOK, QMessageBox::AcceptRole, "OK"},
     {mbCancel, QMessageBox::RejectRole, "Cancel"},
+    {mbYesToAll, QMessageBox::YesRole, "Yes to All"},
 };
 
 QString captionOf(MessageKind kind) {
@@ -87,6 +90,10 @@ QStringList Prompter::openFileNames(const QString& caption, const QString& start
   return QFileDialog::getOpenFileNames(QApplication::activeWindow(), caption, start, filter);
 }
 
+QString Prompter::folderName(const QString& caption, const QString& start) {
+  return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, start);
+}
+
 int Prompter::execDialog(QDialog& dialog) { return dialog.exec(); }
 
 std::optional<QString> Prompter::inputText(const QString& caption, const QString& prompt, const QString& value) {
@@ -94,6 +101,13 @@ std::optional<QString> Prompter::inputText(const QString& caption, const QString
   QString typed = QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal, value, &ok);
   if (!ok) return std::nullopt;
   return typed;
+}
+
+std::optional<TColor> Prompter::askColor(TColor current) {
+  const QColor start = current <= clWhite ? vector::toQColor(current) : QColor(Qt::black);
+  const QColor chosen = QColorDialog::getColor(start, QApplication::activeWindow());
+  if (!chosen.isValid()) return std::nullopt;
+  return rgbColor(uint8_t(chosen.red()), uint8_t(chosen.green()), uint8_t(chosen.blue()));
 }
 
 Prompter& prompter() {
