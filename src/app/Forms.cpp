@@ -2,6 +2,7 @@
 
 #include "app/LumoraMainForm.h"
 #include "app/TabsList.h"
+#include "batchdialog/BatchConverterDialog.h"
 #include "filecommands/CullAndOpenDialog.h"
 #include "filecommands/FormNewImage.h"
 #include "rawimport/FormRAWImport.h"
@@ -11,6 +12,7 @@ namespace lumo {
 Forms::Forms(SettingsStore& store)
     : mainForm(std::make_unique<LumoraMainForm>(store)),
       FormNewImage(std::make_unique<TFormNewImage>(mainForm.get())),
+      frmBatchConverter(std::make_unique<TfrmBatchConverter>(mainForm.get())),
       FormCullAndOpenDialog(std::make_unique<TFormCullAndOpenDialog>(store, mainForm.get())),
       FormRAWImport(std::make_unique<TFormRAWImport>(mainForm.get())),
       frmTabsList(std::make_unique<TabsList>(mainForm.get())) {

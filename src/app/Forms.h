@@ -8,6 +8,7 @@ namespace lumo {
 class LumoraMainForm;
 class SettingsStore;
 class TFormCullAndOpenDialog;
+class TfrmBatchConverter;
 class TabsList;
 class TFormNewImage;
 class TFormRAWImport;
@@ -17,6 +18,7 @@ struct Forms {
   ~Forms();
   std::unique_ptr<LumoraMainForm> mainForm;
   std::unique_ptr<TFormNewImage> FormNewImage;
+  std::unique_ptr<TfrmBatchConverter> frmBatchConverter;
   std::unique_ptr<TFormCullAndOpenDialog> FormCullAndOpenDialog;
   std::unique_ptr<TFormRAWImport> FormRAWImport;
   std::unique_ptr<TabsList> frmTabsList;

@@ -20,6 +20,7 @@
 
 #include "app/ButtonStatus.h"
 #include "app/CloseTabSheet.h"
+#include "app/Forms.h"
 #include "app/FramelessWindow.h"
 #include "app/HistoryPanel.h"
 #include "app/LumoraMainForm.h"
@@ -29,6 +30,7 @@
 #include "app/StatusBar.h"
 #include "app/TitleBar.h"
 #include "app/VersionView.h"
+#include "batchdialog/BatchConverterDialog.h"
 #include "versions/VersionsPanel.h"
 #include "engine/io/ImageInfo.h"
 #include "engine/render/VectorPaint.h"
@@ -77,6 +79,7 @@ void LumoraMainForm::bindCommands() {
   a.setHandler("ActionExportVersions", [files] { files->ActionExportVersionsExecute(); });
   a.setHandler("ActionOpenAndPlace", [files] { files->ActionOpenAndPlaceExecute(); });
   a.setHandler("ActionImageDuplicate", [files] { files->ActionImageDuplicateExecute(); });
+  a.setHandler("ActionBatchConversion", [this] { prompter().execDialog(*forms()->frmBatchConverter); });
 
   // The start screen's buttons are the open and new commands, enabled as they are.
   for (auto [button, name] : {std::pair{panStartScreen->btnStartOpen, "ActionOpen"},
