@@ -2,6 +2,7 @@
 
 #include "app/LumoraMainForm.h"
 #include "app/TabsList.h"
+#include "batchdialog/BatchConverterDialog.h"
 #include "commands/ResizeImage.h"
 #include "filecommands/CullAndOpenDialog.h"
 #include "filecommands/FormNewImage.h"
@@ -14,6 +15,7 @@ namespace lumo {
 Forms::Forms(SettingsStore& store)
     : mainForm(std::make_unique<LumoraMainForm>(store)),
       FormNewImage(std::make_unique<TFormNewImage>(mainForm.get())),
+      frmBatchConverter(std::make_unique<TfrmBatchConverter>(mainForm.get())),
       frmResize(std::make_unique<TfrmResize>(mainForm.get())),
       FormPresetEditor(std::make_unique<TFormPresetEditor>(mainForm.get())),
       FormPresetSelection(std::make_unique<TFormPresetSelection>(*FormPresetEditor, mainForm.get())),

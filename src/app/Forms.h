@@ -8,6 +8,7 @@ namespace lumo {
 class LumoraMainForm;
 class SettingsStore;
 class TFormCullAndOpenDialog;
+class TfrmBatchConverter;
 class TabsList;
 class TFormNewImage;
 class TFormPresetEditor;
@@ -20,6 +21,7 @@ struct Forms {
   ~Forms();
   std::unique_ptr<LumoraMainForm> mainForm;
   std::unique_ptr<TFormNewImage> FormNewImage;
+  std::unique_ptr<TfrmBatchConverter> frmBatchConverter;
   std::unique_ptr<TfrmResize> frmResize;
   std::unique_ptr<TFormPresetEditor> FormPresetEditor;
   std::unique_ptr<TFormPresetSelection> FormPresetSelection;

@@ -20,6 +20,7 @@
 
 #include "app/ButtonStatus.h"
 #include "app/CloseTabSheet.h"
+#include "app/Forms.h"
 #include "app/FramelessWindow.h"
 #include "app/HistoryPanel.h"
 #include "app/LumoraMainForm.h"
@@ -29,6 +30,7 @@
 #include "app/StatusBar.h"
 #include "app/TitleBar.h"
 #include "app/VersionView.h"
+#include "batchdialog/BatchConverterDialog.h"
 #include "versions/VersionsPanel.h"
 #include "commands/CommandButtons.h"
 #include "commands/GeometryCommands.h"
@@ -80,6 +82,7 @@ void LumoraMainForm::bindCommands() {
   a.setHandler("ActionExportVersions", [files] { files->ActionExportVersionsExecute(); });
   a.setHandler("ActionOpenAndPlace", [files] { files->ActionOpenAndPlaceExecute(); });
   a.setHandler("ActionImageDuplicate", [files] { files->ActionImageDuplicateExecute(); });
+  a.setHandler("ActionBatchConversion", [this] { prompter().execDialog(*forms()->frmBatchConverter); });
 
   imageCommands_ = new ImageCommands(*this);
   imageCommands_->bindActions(a);

@@ -30,6 +30,7 @@ constexpr ButtonText kButtons[] = {
     {mbNo, QMessageBox::NoRole, "No"},
     {mbOK, QMessageBox::AcceptRole, "OK"},
     {mbCancel, QMessageBox::RejectRole, "Cancel"},
+    {mbYesToAll, QMessageBox::YesRole, "Yes to All"},
 };
 
 QString captionOf(MessageKind kind) {
@@ -88,6 +89,10 @@ QStringList Prompter::openFileNames(const QString& caption, const QString& start
   return QFileDialog::getOpenFileNames(QApplication::activeWindow(), caption, start, filter);
 }
 
+QString Prompter::folderName(const QString& caption, const QString& start) {
+  return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, start);
+}
+
 int Prompter::execDialog(QDialog& dialog) { return dialog.exec(); }
 
 std::optional<QString> Prompter::inputText(const QString& caption, const QString& prompt, const QString& value) {
@@ -98,7 +103,8 @@ std::optional<QString> Prompter::inputText(const QString& caption, const QString
 }
 
 std::optional<TColor> Prompter::askColor(TColor current) {
-  const QColor start(colorRed(current), colorGreen(current), colorBlue(current));
+  const QColor start = current <= clWhite ? QColor(colorRed(current), colorGreen(current), colorBlue(current))
+                                           : QColor(Qt::black);  // a system colour has no value of its own
   const QColor chosen = QColorDialog::getColor(start, QApplication::activeWindow());
   if (!chosen.isValid()) return std::nullopt;
   return rgbColor(uint8_t(chosen.red()), uint8_t(chosen.green()), uint8_t(chosen.blue()));

@@ -15,7 +15,7 @@ namespace lumo {
 
 enum class MessageKind { Warning, Error, Information, Confirmation };
 // The buttons of a message box and the answer it returns.
-enum MessageButton : int { mbNone = 0, mbOK = 1, mbCancel = 2, mbYes = 4, mbNo = 8 };
+enum MessageButton : int { mbNone = 0, mbOK = 1, mbCancel = 2, mbYes = 4, mbNo = 8, mbYesToAll = 16 };
 
 class Prompter {
  public:
@@ -34,6 +34,8 @@ class Prompter {
   // The open dialog for several files: `start` is the folder, `filter` as for
   // saveFileName. Returns the chosen files in the dialog's order, none when cancelled.
   virtual QStringList openFileNames(const QString& caption, const QString& start, const QString& filter);
+  // The folder dialog, starting in `start`. Returns the chosen folder, empty when cancelled.
+  virtual QString folderName(const QString& caption, const QString& start);
   // Runs one of the program's own dialogs modally and returns its result
   // (QDialog::Accepted or Rejected).
   virtual int execDialog(QDialog& dialog);

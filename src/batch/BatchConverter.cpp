@@ -54,15 +54,9 @@ void BatchConverter::cancel() {
 BatchResult BatchConverter::run(const QString& sourceFolder, const std::vector<BatchSource>& files) {
   BatchResult result;
   cancelled_ = false;
+  result.error = pathError(sourceFolder);
+  if (!result.error.isEmpty()) return result;
   const QString output = settings_.OutputFolder.trimmed();
-  if (output.isEmpty()) {
-    result.error = tr(kOutputPathNotSpecified);
-    return result;
-  }
-  if (isSameFolder(sourceFolder, output)) {
-    result.error = tr(kSamePaths);
-    return result;
-  }
   const auto& types = batchOutputTypes();
   const FileTypeInfo& type = *types.at(size_t(std::clamp(settings_.OutputType, 0, int(types.size()) - 1)));
   const EffectsList chain = operationChain(settings_);
@@ -133,6 +127,13 @@ BatchResult BatchConverter::run(const QString& sourceFolder, const std::vector<B
   result.cancelled = cancelled_;
   log(tr(kCompleted));
   return result;
+}
+
+QString BatchConverter::pathError(const QString& sourceFolder) const {
+  const QString output = settings_.OutputFolder.trimmed();
+  if (output.isEmpty()) return tr(kOutputPathNotSpecified);
+  if (isSameFolder(sourceFolder, output)) return tr(kSamePaths);
+  return {};
 }
 
 void BatchConverter::log(const QString& line) const {

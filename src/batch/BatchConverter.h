@@ -61,6 +61,9 @@ class BatchConverter {
   // gives `error` and writes nothing. Then logs each file as it is done and ends with
   // "Processing completed!", also after a cancel.
   BatchResult run(const QString& sourceFolder, const std::vector<BatchSource>& files);
+  // The error run() would give for the output folder, empty when it may start: a window
+  // checks before it shows its progress.
+  QString pathError(const QString& sourceFolder) const;
 
   // The status window's Cancel: logs "Cancelled!"; no further file is written. Call it
   // on the thread of run(), from a callback.

@@ -98,7 +98,7 @@ TEST_F(WindowTest, EveryTextTheProgramPassesHasGermanAndFrench) {
     PreviewsDialog previews([&keys](const QString& key) { keys << key; return key; }, {});
     previews.setRequest({.image = Bitmap(8, 8, PixelFormat::ie24RGB), .pages = 1});
   }
-  keys << QStringList{"Warning", "Error", "Information", "Confirm", "OK", "Cancel", "Yes", "No"};
+  keys << QStringList{"Warning", "Error", "Information", "Confirm", "OK", "Cancel", "Yes", "No", "Yes to All"};
   keys.removeDuplicates();
 
   QStringList missing;

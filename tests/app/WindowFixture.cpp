@@ -12,8 +12,9 @@
 
 namespace lumo {
 
-int ScriptedPrompter::message(const QString& text, MessageKind, int, int) {
+int ScriptedPrompter::message(const QString& text, MessageKind, int buttons, int) {
   asked << text;
+  buttonSets << buttons;
   if (answers.empty()) return mbCancel;
   const int answer = answers.front();
   answers.pop_front();
@@ -38,6 +39,15 @@ QStringList ScriptedPrompter::openFileNames(const QString& caption, const QStrin
   const QStringList files = openFiles.front();
   openFiles.pop_front();
   return files;
+}
+
+QString ScriptedPrompter::folderName(const QString& caption, const QString& start) {
+  fileCaptions << caption;
+  fileStarts << start;
+  if (folders.empty()) return {};
+  const QString folder = folders.front();
+  folders.pop_front();
+  return folder;
 }
 
 int ScriptedPrompter::execDialog(QDialog& dialog) {

@@ -34,6 +34,10 @@ class ScriptedPrompter : public Prompter {
   // folders are kept in `fileStarts`.
   QStringList openFileNames(const QString& caption, const QString& start, const QString& filter) override;
   std::deque<QStringList> openFiles;
+  // Folder dialogs take the next of `folders` (cancelled when it runs dry); captions and
+  // start folders are kept as for files.
+  QString folderName(const QString& caption, const QString& start) override;
+  std::deque<QString> folders;
   // The program's own dialogs are handed to the next of `dialogs`, which fills them and
   // returns the result (rejected when it runs dry); their object names are kept.
   int execDialog(QDialog& dialog) override;
@@ -44,6 +48,7 @@ class ScriptedPrompter : public Prompter {
   std::deque<std::optional<TColor>> colors;
   std::vector<TColor> colorsAsked;
   std::deque<int> answers;
+  QList<int> buttonSets;  // the buttons of each message box, in order
   std::deque<std::optional<QString>> texts;  // answers of the input box (cancel when it runs dry)
   QStringList asked;
   std::deque<QString> fileNames;

@@ -16,7 +16,7 @@ constexpr int kMarkSize = 16;
 ThumbnailDelegate::ThumbnailDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
 QSize ThumbnailDelegate::cellSize(const QFontMetrics& metrics) const {
-  return {side_ + 2 * kPadding, side_ + 3 * kPadding + metrics.height()};
+  return {box_.width() + 2 * kPadding, box_.height() + 3 * kPadding + metrics.height()};
 }
 
 QRect ThumbnailDelegate::markRect(const QRect& cell) {
@@ -34,12 +34,13 @@ void ThumbnailDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
   const bool selected = option.state & QStyle::State_Selected;
   if (selected) painter->fillRect(cell.adjusted(1, 1, -1, -1), palette.highlight());
 
-  const QRect box(cell.left() + kPadding, cell.top() + kPadding, side_, side_);
+  const QRect box(QPoint(cell.left() + kPadding, cell.top() + kPadding), box_);
   const auto state = ThumbnailModel::State(index.data(ThumbnailModel::StateRole).toInt());
   const QImage image = index.data(Qt::DecorationRole).value<QImage>();
   if (!image.isNull()) {
-    // A thumbnail made for a larger box is drawn reduced until its successor arrives.
-    const QSize size = image.width() <= side_ && image.height() <= side_
+    // A thumbnail made for a larger box, or for the square of a box that is not one, is
+    // drawn reduced.
+    const QSize size = image.width() <= box_.width() && image.height() <= box_.height()
                            ? image.size()
                            : image.size().scaled(box.size(), Qt::KeepAspectRatio);
     QRect target(QPoint(), size);

@@ -1,11 +1,12 @@
 #pragma once
+#include <algorithm>
 #include <functional>
 
 #include <QStyledItemDelegate>
 
 namespace lumo {
 
-// Paints one cell of the thumbnail grid: the picture centred in a square box, the file
+// Paints one cell of the thumbnail grid: the picture centred in its box, the file
 // name below it and a check mark in the box's top-left corner. A click on the mark
 // toggles it.
 class ThumbnailDelegate : public QStyledItemDelegate {
@@ -14,8 +15,10 @@ class ThumbnailDelegate : public QStyledItemDelegate {
   using Translate = std::function<QString(const QString&)>;
   explicit ThumbnailDelegate(QObject* parent = nullptr);
 
-  void setThumbnailSize(int side) { side_ = side; }
-  int thumbnailSize() const { return side_; }
+  // The box a picture is fitted into; pictures are made for a square of its larger side.
+  void setThumbnailBox(QSize box) { box_ = box; }
+  QSize thumbnailBox() const { return box_; }
+  int thumbnailSize() const { return std::max(box_.width(), box_.height()); }
   void setTranslate(Translate translate) { translate_ = std::move(translate); }
 
   // The size of every cell, and where the mark sits in a cell.
@@ -30,7 +33,7 @@ class ThumbnailDelegate : public QStyledItemDelegate {
                    const QModelIndex& index) override;
 
  private:
-  int side_ = 120;
+  QSize box_{120, 120};
   Translate translate_;
 };
 

@@ -80,21 +80,25 @@ void ThumbnailGrid::keepingSelection(const std::function<void()>& change) {
   selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
-void ThumbnailGrid::setThumbnailSize(int side) {
-  side = std::max(side, 16);
-  if (side == delegate_->thumbnailSize()) return;
-  const bool larger = side > delegate_->thumbnailSize();
-  delegate_->setThumbnailSize(side);
+void ThumbnailGrid::setThumbnailSize(int side) { setThumbnailBox(QSize(side, side)); }
+
+int ThumbnailGrid::thumbnailSize() const { return delegate_->thumbnailSize(); }
+
+void ThumbnailGrid::setThumbnailBox(QSize box) {
+  box = box.expandedTo(QSize(16, 16));
+  if (box == delegate_->thumbnailBox()) return;
+  const bool larger = std::max(box.width(), box.height()) > delegate_->thumbnailSize();
+  delegate_->setThumbnailBox(box);
   updateCells();
   // Smaller boxes reuse the pictures made for the larger ones.
   if (larger) requestThumbnails(true);
 }
 
-int ThumbnailGrid::thumbnailSize() const { return delegate_->thumbnailSize(); }
+QSize ThumbnailGrid::thumbnailBox() const { return delegate_->thumbnailBox(); }
 
 void ThumbnailGrid::updateCells() {
   setGridSize(delegate_->cellSize(fontMetrics()) + QSize(2 * spacing(), 2 * spacing()));
-  setIconSize(QSize(delegate_->thumbnailSize(), delegate_->thumbnailSize()));
+  setIconSize(delegate_->thumbnailBox());
   doItemsLayout();
   viewport()->update();
 }

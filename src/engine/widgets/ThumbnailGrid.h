@@ -33,7 +33,10 @@ class ThumbnailGrid : public QListView {
 
   // Width and height of the thumbnail box in pixels (at least 16).
   void setThumbnailSize(int side);
-  int thumbnailSize() const;
+  int thumbnailSize() const;  // the box's larger side
+  // A box that need not be square (each side at least 16).
+  void setThumbnailBox(QSize box);
+  QSize thumbnailBox() const;
 
   int count() const { return model_->rowCount(); }
   QStringList files() const { return model_->files(); }

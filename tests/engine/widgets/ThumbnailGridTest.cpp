@@ -246,6 +246,29 @@ TEST_F(ThumbnailGridTest, ThumbnailsArriveAndUnreadableFilesKeepAPlaceholder) {
   EXPECT_EQ(stateOf("bad.jpg"), ThumbnailModel::State::Failed);
 }
 
+TEST_F(ThumbnailGridTest, AWideBoxFitsTallPicturesAboveTheirCaption) {
+  grid_.setThumbnailBox(QSize(110, 100));
+  EXPECT_EQ(grid_.thumbnailSize(), 110);
+  show();
+  QTRY_VERIFY_WITH_TIMEOUT(!grid_.loadingThumbnails(), 30000);
+  EXPECT_EQ(thumbnailOf("a.jpg").size(), QSize(110, 82));
+  EXPECT_EQ(thumbnailOf("d.jpeg").size(), QSize(82, 110));
+  const QRect a = grid_.visualRect(grid_.model()->index(grid_.thumbnailModel()->rowOf(file("a.jpg")), 0));
+  EXPECT_GE(a.width(), 110);
+  EXPECT_LT(a.width(), 130);
+  EXPECT_GE(a.height() - grid_.fontMetrics().height(), 100);
+
+  // The tall picture is drawn within the 100 pixels: the gap between the box and the
+  // caption shows the grid's background, as it does beside the wide one.
+  grid_.clearSelection();
+  const QImage shot = grid_.viewport()->grab().toImage();
+  const QRect d = grid_.visualRect(grid_.model()->index(grid_.thumbnailModel()->rowOf(file("d.jpeg")), 0));
+  const QRgb background = shot.pixel(a.center().x(), a.top() + 4 + 100 + 1);
+  for (int y : {d.top() + 4 + 100 + 1, d.top() + 2})
+    EXPECT_EQ(shot.pixel(d.center().x(), y), background) << y;
+  EXPECT_NE(shot.pixel(d.center().x(), d.top() + 4 + 50), background);
+}
+
 TEST_F(ThumbnailGridTest, LeavingAFolderBeforeItsThumbnailsArriveFillsTheNextOne) {
   QTemporaryDir big;
   for (int i = 0; i < 30; ++i) writePicture(big.filePath(QString("p%1.jpg").arg(i)), testPicture(1200, 900, i % 5));
