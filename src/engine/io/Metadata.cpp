@@ -542,19 +542,26 @@ bool buildIptc(const IOParams& p, Exiv2::IptcData& iptc, QString& error) {
   return true;
 }
 
-void setXmp(const IOParams& p, const Exiv2::ExifData* exif, int width, int height, Exiv2::Image& image) {
+// Writes the packet, brought up to date with the picture's size and orientation. Some
+// writers leave packets that the XMP toolkit cannot read or cannot write again (a
+// property given twice); the toolkit has no way to carry such a packet as it is, so it is
+// left out and the rest of the metadata saved: false then.
+bool setXmp(const IOParams& p, const Exiv2::ExifData* exif, int width, int height, Exiv2::Image& image) {
   Exiv2::XmpData xmp;
-  if (Exiv2::XmpParser::decode(xmp, p.XMP_Packet.toStdString()) != 0 || xmp.empty()) {
-    image.setXmpPacket(p.XMP_Packet.toStdString());
-    image.writeXmpFromPacket(true);
-    return;
-  }
-  describeSize(xmp, width, height);
-  if (exif) {  // one orientation for both, the EXIF one (which an edit may have changed)
-    const auto pos = exif->findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
-    if (pos != exif->end()) updateIfPresent(xmp, "Xmp.tiff.Orientation", int(pos->toLong()));
+  std::string packet;
+  try {
+    if (Exiv2::XmpParser::decode(xmp, p.XMP_Packet.toStdString()) != 0 || xmp.empty()) return false;
+    describeSize(xmp, width, height);
+    if (exif) {  // one orientation for both, the EXIF one (which an edit may have changed)
+      const auto pos = exif->findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
+      if (pos != exif->end()) updateIfPresent(xmp, "Xmp.tiff.Orientation", int(pos->toLong()));
+    }
+    if (Exiv2::XmpParser::encode(packet, xmp) != 0) return false;
+  } catch (...) {
+    return false;
   }
   image.setXmpData(xmp);
+  return true;
 }
 
 // Writers make room by leaving tags out (a JPEG segment holds 64 KB); a save that lost a
@@ -663,14 +670,14 @@ bool writeMetadata(int32_t fileType, const IOParams& params, const Bitmap& image
       if (!buildIptc(params, iptcData, reason)) throw std::invalid_argument("bad IPTC");
       target->setIptcData(iptcData);
     }
-    if (xmp) setXmp(params, exif ? &exifData : nullptr, width, height, *target);
+    const bool xmpWritten = xmp && setXmp(params, exif ? &exifData : nullptr, width, height, *target);
     if (icc) {
       Exiv2::DataBuf profile(reinterpret_cast<const Exiv2::byte*>(params.InputICCProfile.constData()),
                              long(params.InputICCProfile.size()));
       target->setIccProfile(profile, true);
     }
     target->writeMetadata();
-    verify(*target, exif ? &exifData : nullptr, iptc ? target->iptcData().count() : 0, xmp, icc);
+    verify(*target, exif ? &exifData : nullptr, iptc ? target->iptcData().count() : 0, xmpWritten, icc);
     Exiv2::BasicIo& io = target->io();
     if (io.open() != 0) throw std::runtime_error("cannot reopen the written file");
     QByteArray bytes(qsizetype(io.size()), Qt::Uninitialized);
@@ -681,6 +688,7 @@ bool writeMetadata(int32_t fileType, const IOParams& params, const Bitmap& image
     return true;
   } catch (const std::exception& e) {
     if (reason.isEmpty()) reason = QString::fromLocal8Bit(e.what());
+    if (reason.isEmpty()) reason = "the metadata library gave no reason";
   } catch (...) {
     reason = "unexpected failure";
   }

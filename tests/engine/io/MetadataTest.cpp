@@ -299,6 +299,25 @@ TEST(MetadataTest, EditedFieldsWinOverTheKeptBlock) {
   EXPECT_TRUE(g.exifText("Exif.Image.XResolution").empty());
 }
 
+TEST(MetadataTest, AnXmpPacketTheToolkitCannotWriteAgainIsLeftOutNotTheSave) {
+  // As some raw converters leave it: a property given twice.
+  Bitmap image;
+  IOParams params;
+  ASSERT_TRUE(load(cameraFile("jpg", halves()), "camera.jpg", image, params));
+  params.XMP_Packet =
+      "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+      "<rdf:Description xmlns:photoshop='http://ns.adobe.com/photoshop/1.0/'>"
+      "<photoshop:LegacyIPTCDigest>2C16</photoshop:LegacyIPTCDigest>"
+      "<photoshop:LegacyIPTCDigest>2C16</photoshop:LegacyIPTCDigest>"
+      "</rdf:Description></rdf:RDF></x:xmpmeta>";
+  for (const char* to : {"jpg", "png"}) {
+    const Found f = inspect(save(to, image, params));
+    EXPECT_FALSE(f.exifText("Exif.Image.Model").empty()) << to;
+    EXPECT_EQ(f.iptcText("Iptc.Application2.Caption"), "Harbour at dawn") << to;
+    EXPECT_TRUE(f.xmp.empty()) << to;
+  }
+}
+
 TEST(MetadataTest, FieldsTypedIntoAFileWithoutExifCreateIt) {
   IOParams params;
   params.EXIF_HasEXIFData = true;
