@@ -160,6 +160,7 @@ void LumoraMainForm::UpdateButtonStatus() {
     state.clipboardPastable = clip && clip->hasImage();
     state.versionCount = int(versionViewsOf(tabAt(pgcEditor->currentIndex())).size());
     state.selectedVersionIndex = versions_ ? versions_->selectedIndex() : -1;
+    state.hasSelection = !view->version().Selection.isEmpty();
   }
   lumo::UpdateButtonStatus(this, *actions_, state, TranslateText);
   updateWindowColour();

@@ -8,6 +8,7 @@ namespace lumo {
 
 VersionView::VersionView(QWidget* parent) : ImageView(parent) {
   setLayers(&version_.Layers);
+  setSelection(&version_.Selection);
   startHistory();
 }
 
@@ -15,6 +16,7 @@ void VersionView::setVersion(Version&& version) {
   version_ = std::move(version);
   startHistory();  // the steps of the old layers mean nothing to the new ones
   setLayers(&version_.Layers);
+  setSelection(&version_.Selection);
   setColorProfile(version_.IO.InputICCProfile);
   updateImage();
 }

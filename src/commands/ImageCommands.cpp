@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDialog>
 #include <algorithm>
+#include <optional>
 
 #include "app/LumoraMainForm.h"
 #include "app/MainActions.h"
@@ -11,6 +12,7 @@
 #include "commands/CommandSupport.h"
 #include "commands/Rasterize.h"
 #include "engine/render/Compositor.h"
+#include "engine/selection/SelectionOutline.h"
 #include "engine/widgets/PreviewsDialog.h"
 #include "settings/Translation.h"
 
@@ -24,6 +26,19 @@ Bitmap mergedLayers(const LayerStack& layers, const std::vector<int>& selected) 
     if (std::find(selected.begin(), selected.end(), i) == selected.end()) shown.at(i).fVisible = false;
   return mergeLayersToBitmap(shown);
 }
+
+// The version's selection as it falls on pixels drawn at `rect` of the picture; none
+// when nothing is selected (the command works on all of them).
+std::optional<SelectionMask> selectionOn(const Version& version, const QRectF& rect, const Bitmap& pixels) {
+  if (version.Selection.isEmpty()) return std::nullopt;
+  return selectionInLayer(version.Selection, rect, QSize(pixels.width(), pixels.height()));
+}
+
+std::optional<SelectionMask> selectionOn(const Version& version, const ImageLayer& layer) {
+  return selectionOn(version, layer.rect(), layer.bitmap);
+}
+
+const SelectionMask* maskOrNull(const std::optional<SelectionMask>& mask) { return mask ? &*mask : nullptr; }
 
 }  // namespace
 
@@ -49,7 +64,6 @@ PreviewsDialog& ImageCommands::previews() {
 }
 
 bool ImageCommands::runPreviews(PreviewsRequest request) {
-  // The version has no selection of its own yet: the dialog works on the whole picture.
   previews().setRequest(std::move(request));
   return prompter().execDialog(previews()) == QDialog::Accepted;
 }
@@ -65,9 +79,17 @@ void ImageCommands::adjust(const AdjustmentCommand& command) {
   if (targets.empty()) return;
   auto image = [&](int index) -> ImageLayer& { return static_cast<ImageLayer&>(layers.at(index)); };
 
+  const Version& version = view->version();
   PreviewsRequest request{.pages = command.pages};
-  if (!tryPixelWork([&] { request.image = merged ? mergedLayers(layers, targets) : image(targets.front()).bitmap; }))
+  std::optional<SelectionMask> within;
+  if (!tryPixelWork([&] {
+        request.image = merged ? mergedLayers(layers, targets) : image(targets.front()).bitmap;
+        // The merged picture covers the picture's own pixels.
+        within = merged ? selectionOn(version, QRectF(0, 0, request.image.width(), request.image.height()), request.image)
+                        : selectionOn(version, image(targets.front()));
+      }))
     return;
+  request.selection = maskOrNull(within);
   if (!runPreviews(std::move(request))) return;
 
   // The settings go to each selected layer as they went to the merged picture.
@@ -75,7 +97,10 @@ void ImageCommands::adjust(const AdjustmentCommand& command) {
   if (merged) {
     const EffectsList effects = previews().effects();
     if (!tryPixelWork([&] {
-          for (const int index : targets) results.push_back(effects.apply(image(index).bitmap));
+          for (const int index : targets) {
+            const std::optional<SelectionMask> onLayer = selectionOn(version, image(index));
+            results.push_back(effects.apply(image(index).bitmap, maskOrNull(onLayer)));
+          }
         }))
       return;
   } else {
@@ -105,7 +130,9 @@ void ImageCommands::filter(const FilterCommand& command, const QString& caption)
   auto* layer = layerAs<ImageLayer>(layers.current());
   if (!layer) return;
 
+  const std::optional<SelectionMask> within = selectionOn(view->version(), *layer);
   PreviewsRequest request{.image = layer->bitmap,
+                          .selection = maskOrNull(within),
                           .pages = previewEffectBit(command.page),
                           .initialOtherEffect = command.initialOtherEffect};
   // The effects page goes without "Reset".

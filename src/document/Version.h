@@ -3,6 +3,7 @@
 
 #include "engine/io/IOParams.h"
 #include "engine/layers/LayerStack.h"
+#include "engine/selection/SelectionMask.h"
 
 namespace lumo {
 
@@ -15,6 +16,9 @@ struct Version {
   QString VersionName;
   QString TheFileName;
   LayerStack Layers;
+  // What the commands work within, over the picture's size; empty: the whole picture.
+  // It goes with a copy of the version but not into project files.
+  SelectionMask Selection;
   IOParams IO;
   AspectRatioMode LayersResizeAspectRatio = AspectRatioMode::iearAlways;
   bool LayersSnapToGrid = false;  // the layer option that snaps layers to the grid

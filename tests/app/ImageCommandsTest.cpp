@@ -13,6 +13,7 @@
 #include "commands/ImageCommandTable.h"
 #include "engine/effects/ApplyEffect.h"
 #include "engine/effects/OtherEffects.h"
+#include "engine/pixels/QImageBridge.h"
 #include "engine/render/Compositor.h"
 #include "engine/widgets/EffectPage.h"
 #include "engine/widgets/EffectPages.h"
@@ -97,6 +98,58 @@ TEST_F(ImageCommandsTest, OneSelectedLayerIsAdjustedDirectly) {
   EXPECT_EQ(w.actions().action("ActionUndo")->text(), "Undo Adjust Contrast / Brightness");
   command("ActionUndo")->trigger();
   EXPECT_TRUE(image(1).bitmap.samePixels(before));
+}
+
+TEST_F(ImageCommandsTest, AnAdjustmentChangesOnlyThePixelsInsideTheVersionsSelection) {
+  // The selection lies in picture coordinates; a layer elsewhere than the corner meets it
+  // shifted. Several selected layers are previewed merged and each adjusted within it.
+  struct Case {
+    const char* name;
+    std::vector<QRectF> layersAdded;
+    std::vector<int> selected;
+  } cases[] = {
+      {"background", {}, {0}},
+      {"layer off the corner", {QRectF(10, 5, 30, 20)}, {1}},
+      {"two layers merged", {QRectF(10, 5, 30, 20), QRectF(25, 12, 30, 20)}, {1, 2}},
+  };
+  const QRect selected(20, 10, 15, 12);
+  ImageEffect expected(PE::peContrast);
+  expected.setInteger("CONTRAST_CONTRAST", 40);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    openPhoto();
+    for (size_t i = 0; i < c.layersAdded.size(); ++i) addImageLayer(c.layersAdded[i], int(i) + 1);
+    for (int i = 0; i < layers().count(); ++i)
+      layers().at(i).fSelected = std::find(c.selected.begin(), c.selected.end(), i) != c.selected.end();
+    layers().setCurrentIndex(c.selected.front());
+    SelectionMask& selection = view()->version().Selection;
+    selection = SelectionMask(60, 40);
+    selection.addRect(selected);
+    view()->setSelection(&selection);
+    std::vector<Bitmap> before;
+    for (int i = 0; i < layers().count(); ++i) before.push_back(image(i).bitmap);
+
+    acceptPreviews([&](PreviewsDialog& dialog) { setNumber(dialog, PE::peContrast, "CONTRAST_CONTRAST", 40); });
+    command("ActionAdjustContrastBrightness")->trigger();
+    ASSERT_EQ(history().undoCount(), 1);
+    for (int i = 0; i < layers().count(); ++i) {
+      const bool adjusted = std::find(c.selected.begin(), c.selected.end(), i) != c.selected.end();
+      const QImage was = toQImage(before[size_t(i)]), now = toQImage(image(i).bitmap);
+      const QImage whole = toQImage(applyEffect(expected, before[size_t(i)]));
+      const QPoint corner = layers().at(i).rect().topLeft().toPoint();
+      int inside = 0;
+      for (int y = 0; y < now.height(); ++y)
+        for (int x = 0; x < now.width(); ++x) {
+          const bool in = adjusted && selected.contains(corner + QPoint(x, y));
+          inside += in;
+          ASSERT_EQ(now.pixel(x, y), (in ? whole : was).pixel(x, y)) << "layer " << i << " at " << x << "," << y;
+        }
+      if (adjusted) {
+        EXPECT_GT(inside, 0) << i;
+        EXPECT_FALSE(image(i).bitmap.samePixels(before[size_t(i)])) << i;
+      }
+    }
+  }
 }
 
 TEST_F(ImageCommandsTest, SeveralSelectedLayersArePreviewedMergedAndAdjustedAlikeInOneStep) {

@@ -88,6 +88,10 @@ class VersionsTest : public WindowTest {
 TEST_F(VersionsTest, DuplicatesAreNamedAfterTheirSourceAddedLastAndHidden) {
   LumoraMainForm& w = open();
   VersionView* original = w.ActiveImageEnView();
+  SelectionMask& selection = original->version().Selection;
+  selection = SelectionMask(original->version().IO.Width, original->version().IO.Height);
+  selection.addEllipse(QRectF(3, 2, 20, 15));
+  original->setSelection(&selection);
   duplicate(2);
   EXPECT_EQ(entries(), QStringList({"Original", "Copy 1 of Original", "Copy 2 of Original"}));
   EXPECT_EQ(viewNames(), entries());
@@ -99,6 +103,12 @@ TEST_F(VersionsTest, DuplicatesAreNamedAfterTheirSourceAddedLastAndHidden) {
   EXPECT_TRUE(copy->isModified());
   EXPECT_EQ(copy->TheFileName(), original->TheFileName());
   EXPECT_EQ(copy->version().Layers.currentIndex(), 0);
+  // The copy keeps the selection, as its own, and outlines it.
+  const SelectionMask& kept = copy->version().Selection;
+  ASSERT_EQ(QSize(kept.width(), kept.height()), QSize(selection.width(), selection.height()));
+  for (int y = 0; y < kept.height(); ++y)
+    for (int x = 0; x < kept.width(); ++x) ASSERT_EQ(kept.at(x, y), selection.at(x, y)) << x << "," << y;
+  EXPECT_EQ(copy->selection(), &kept);
   // The copy costs nothing until one of them is edited.
   EXPECT_TRUE(copy->version().Layers.background()->bitmap.sharesPixelsWith(original->version().Layers.background()->bitmap));
   EXPECT_TRUE(tab()->caption().endsWith(" *"));

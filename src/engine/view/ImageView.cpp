@@ -107,6 +107,13 @@ void ImageView::updateRegion(const QRect& imageRect, int layer) {
   if (!area.isEmpty()) viewport()->update(area);
 }
 
+void ImageView::setSelection(const SelectionMask* selection) {
+  const bool wasShown = !ants_.isEmpty();
+  selection_ = selection;
+  ants_.setSelection(selection);
+  if (wasShown || !ants_.isEmpty()) viewport()->update();
+}
+
 QSize ImageView::pictureSize() const { return layers_ ? ViewRenderer::pictureSize(*layers_) : QSize(); }
 
 ViewPlacement ImageView::placement() const {
@@ -301,6 +308,7 @@ void ImageView::paintEvent(QPaintEvent* event) {
   } else {
     for (const QRect& r : region) draw(r);
   }
+  ants_.paint(painter, p, region.boundingRect());
 }
 
 void ImageView::resizeEvent(QResizeEvent* event) {

@@ -7,6 +7,8 @@
 
 #include "engine/layers/LayerStack.h"
 #include "engine/render/ResampleFilter.h"
+#include "engine/selection/SelectionMask.h"
+#include "engine/view/MarchingAnts.h"
 #include "engine/view/ViewRenderer.h"
 
 namespace lumo {
@@ -46,6 +48,10 @@ class ImageView : public QAbstractScrollArea {
   void updateImage();
   void updateLayer(int index);
   void updateRegion(const QRect& imageRect, int layer = -1);
+  // The selection whose outline is drawn over the picture (shown, not owned; nullptr or
+  // an empty one: none). Set it again after the mask changed.
+  void setSelection(const SelectionMask* selection);
+  const SelectionMask* selection() const { return selection_; }
 
   double zoom() const { return zoom_; }                // percent
   void setZoom(double percent);                        // keeps the point at the centre of the view
@@ -113,6 +119,8 @@ class ImageView : public QAbstractScrollArea {
 
   LayerStack* layers_ = nullptr;
   ViewRenderer renderer_;
+  const SelectionMask* selection_ = nullptr;
+  MarchingAnts ants_;
   double zoom_ = 100;
   bool autoShrink_ = false;
   bool autoFit_ = false;

@@ -2,6 +2,8 @@
 // colour management, and that changes and scrolls never leave old pixels on screen.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <QColorSpace>
 #include <QScrollBar>
 #include <QTest>
@@ -9,6 +11,7 @@
 #include "ViewTestPictures.h"
 #include "engine/io/ColorProfile.h"
 #include "engine/render/Compositor.h"
+#include "engine/selection/SelectionMask.h"
 #include "engine/view/ImageView.h"
 
 namespace lumo {
@@ -235,6 +238,89 @@ TEST(ViewDrawing, NoLayersShowsTheOuterColourOnly) {
   const QImage shown = viewportPixels(view);
   EXPECT_EQ(shown.pixel(3, 3), QColor(Qt::darkCyan).rgb());
   EXPECT_EQ(view.visibleImageRect(), QRect());
+}
+
+TEST(ViewDrawing, TheSelectionsOutlineIsDrawnAlongItsEdgeAtTheZoomAndScroll) {
+  const QRgb grey = qRgb(128, 128, 128);
+  LayerStack stack;
+  stack.add(solidLayer(QRect(0, 0, 100, 60), grey));
+  SelectionMask selection(100, 60);
+  const QRect selected(20, 10, 40, 30);
+  selection.addRect(selected);
+  struct Case {
+    double zoom;
+    QPoint scroll;  // {-1, -1}: none, the picture centred
+  } cases[] = {{100, {-1, -1}}, {250, {-1, -1}}, {400, {50, 10}}, {50, {-1, -1}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zoom);
+    auto view = shownView(stack, QSize(300, 200), c.zoom, ResampleFilter::rfNone);
+    if (c.scroll.x() >= 0) {
+      view->horizontalScrollBar()->setValue(c.scroll.x());
+      view->verticalScrollBar()->setValue(c.scroll.y());
+    }
+    const QImage plain = viewportPixels(*view);
+    view->setSelection(&selection);
+    settle();
+    const QImage shown = viewportPixels(*view);
+    // The selection's corners on the view: each edge lies on the first pixel of its side,
+    // the far edges just past the selection's last pixels.
+    const QPoint a = view->imageToView(selected.topLeft()).toPoint();
+    const QPoint b = view->imageToView(QPointF(selected.right() + 1, selected.bottom() + 1)).toPoint();
+    const QRect area(QPoint(0, 0), shown.size());
+    int edgePixels = 0;
+    for (int x = a.x(); x < b.x(); ++x)
+      for (int y : {a.y(), b.y()})
+        if (area.contains(x, y)) {
+          EXPECT_NE(shown.pixel(x, y), grey) << x << "," << y;
+          ++edgePixels;
+        }
+    for (int y = a.y(); y < b.y(); ++y)
+      for (int x : {a.x(), b.x()})
+        if (area.contains(x, y)) {
+          EXPECT_NE(shown.pixel(x, y), grey) << x << "," << y;
+          ++edgePixels;
+        }
+    EXPECT_GT(edgePixels, 50);
+    // Away from the edge, inside and outside, the picture is as it was.
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) {
+        const bool nearEdge = QRect(a, b).adjusted(-2, -2, 2, 2).contains(x, y) &&
+                              !QRect(a, b).adjusted(2, 2, -2, -2).contains(x, y);
+        if (!nearEdge) ASSERT_EQ(shown.pixel(x, y), plain.pixel(x, y)) << x << "," << y;
+      }
+    // The black and white dashes both show.
+    std::set<QRgb> colours;
+    for (int x = a.x(); x < b.x(); ++x)
+      if (area.contains(x, a.y())) colours.insert(shown.pixel(x, a.y()));
+    EXPECT_EQ(colours, (std::set<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255)}));
+
+    // Without a selection the outline goes.
+    view->setSelection(nullptr);
+    settle();
+    EXPECT_EQ(viewportPixels(*view), plain);
+  }
+}
+
+TEST(ViewDrawing, AChangedSelectionIsOutlinedAnewWhenSetAgain) {
+  const QRgb grey = qRgb(128, 128, 128);
+  LayerStack stack;
+  stack.add(solidLayer(QRect(0, 0, 100, 60), grey));
+  auto view = shownView(stack, QSize(300, 200), 100, ResampleFilter::rfNone);
+  SelectionMask selection(100, 60);
+  selection.addRect(QRect(10, 10, 20, 20));
+  view->setSelection(&selection);
+  const QPoint oldEdge = view->imageToView(QPointF(10, 20)).toPoint();
+  EXPECT_NE(viewportPixels(*view).pixel(oldEdge), grey);
+  selection.invert();  // inverted: the same edge, plus the picture's border
+  selection.addRect(QRect(0, 0, 100, 60));
+  selection.addRect(QRect(40, 20, 30, 30), SelectionOp::Subtract);
+  view->setSelection(&selection);
+  settle();
+  const QImage shown = viewportPixels(*view);
+  EXPECT_EQ(shown.pixel(oldEdge), grey);
+  EXPECT_NE(shown.pixel(view->imageToView(QPointF(40, 30)).toPoint()), grey);
+  EXPECT_NE(shown.pixel(view->imageToView(QPointF(0, 30)).toPoint()), grey);    // the picture's left border
+  EXPECT_NE(shown.pixel(view->imageToView(QPointF(99.5, 30)).toPoint()), grey);  // and its right one
 }
 
 }  // namespace
