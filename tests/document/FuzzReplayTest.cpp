@@ -2,13 +2,18 @@
 // test run, so a fixed crash stays fixed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 
+#include "EffectTextFuzz.h"
 #include "ImageReaderFuzz.h"
 #include "ProjectReaderFuzz.h"
 #include "SeedProjects.h"
 #include "document/ProjectFile.h"
+#include "engine/effects/ImageEffect.h"
+#include "engine/effects/OtherEffects.h"
 
 namespace lumo {
 namespace {
@@ -50,10 +55,29 @@ TEST(FuzzReplay, ImageSeedsDecodeAndSurviveDamage) {
   }
 }
 
+TEST(FuzzReplay, EffectTextSeedsApplyToEveryPicture) {
+  const auto seeds = makeSeedEffectTexts();
+  QFile presets(QStringLiteral(LUMO_SOURCE_DIR "/data/presetsdata.dt"));
+  ASSERT_TRUE(presets.open(QIODevice::ReadOnly));
+  const qsizetype presetCount = presets.readAll().trimmed().split('\n').size();
+  // Two texts per kind, one per method of the effects page, two of every method at once.
+  ASSERT_EQ(seeds.size(), size_t(2 * 23 + otherEffects().size() + 2 + presetCount));
+  for (const auto& [name, bytes] : seeds) {
+    SCOPED_TRACE(name);
+    const auto lineEnd = std::find(bytes.begin(), bytes.end(), uint8_t('\n'));
+    const QString line = QString::fromUtf8(reinterpret_cast<const char*>(bytes.data()), lineEnd - bytes.begin());
+    EXPECT_TRUE(isEffectKind(ImageEffect::fromText(line, QLocale::c()).kind)) << line.toStdString();
+    fuzzEffectText(bytes.data(), bytes.size());
+    // The same text on a 1 x 1 picture.
+    fuzzEffectText(bytes.data(), size_t(lineEnd - bytes.begin()));
+  }
+}
+
 TEST(FuzzReplay, KeptCorpus) {
   const std::pair<const char*, void (*)(const uint8_t*, size_t)> targets[] = {
       {LUMO_SOURCE_DIR "/fuzz/corpus/project_reader", fuzzProjectReader},
-      {LUMO_SOURCE_DIR "/fuzz/corpus/image_reader", fuzzImageReaders}};
+      {LUMO_SOURCE_DIR "/fuzz/corpus/image_reader", fuzzImageReaders},
+      {LUMO_SOURCE_DIR "/fuzz/corpus/effect_text", fuzzEffectText}};
   for (const auto& [folder, run] : targets) {
     const QDir dir(QString::fromLatin1(folder));
     ASSERT_TRUE(dir.exists()) << folder;

@@ -92,9 +92,10 @@ void ImageEffect::setReal(std::string_view key, double value) {
 
 void ImageEffect::setText(std::string_view key, const QString& value) {
   paramOf(key, {ParamType::Text});
+  // Without "/" and surrounding spaces, the text is what its field reads back as.
   QString clean = value;
   clean.remove(QLatin1Char('/'));
-  values_.insert_or_assign(std::string(key), Value(clean));
+  values_.insert_or_assign(std::string(key), Value(clean.trimmed()));
 }
 
 bool operator==(const ImageEffect& a, const ImageEffect& b) {

@@ -43,7 +43,7 @@ class ImageEffect {
   void setColor(std::string_view key, TColor value);
   void setTriple(std::string_view key, RGB24 value);
   void setReal(std::string_view key, double value);
-  void setText(std::string_view key, const QString& value);  // any "/" is dropped
+  void setText(std::string_view key, const QString& value);  // any "/" and surrounding spaces are dropped
 
   // The one-line text form of presets and of the batch converter: "kind/enabled" and then
   // the kind's parameters, each one field, in table order. "ROTATE_ANGLE",

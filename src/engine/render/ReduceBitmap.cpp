@@ -45,9 +45,16 @@ using U8x16 = uint8_t __attribute__((vector_size(16)));
 using U16x16 = uint16_t __attribute__((vector_size(32)));
 using U32x16 = uint32_t __attribute__((vector_size(64)));
 
+// Run-time dispatch of a template where the compiler takes it (clang clones no templates).
+#if defined(__clang__)
+#define LUMO_TEMPLATE_CLONES
+#else
+#define LUMO_TEMPLATE_CLONES [[gnu::target_clones("avx2", "default")]]
+#endif
+
 // sums[i] += bytes[i], sixteen at a time, in sums of 16 or 32 bits (vector type V).
 template <class V>
-[[gnu::target_clones("avx2", "default")]] void addBytes(std::remove_cvref_t<decltype(V{}[0])>* sums,
+LUMO_TEMPLATE_CLONES void addBytes(std::remove_cvref_t<decltype(V{}[0])>* sums,
                                                         const uint8_t* bytes, size_t n) {
   size_t i = 0;
   for (; i + 16 <= n; i += 16) {

@@ -295,6 +295,13 @@ void loadRow(const QImage& src, int y, int from, int to, bool straight, float* o
   return x;
 }
 
+// A shuffle of vector v's lanes by constant indices, in the form each compiler takes.
+#if defined(__clang__)
+#define LUMO_SHUFFLE(v, V, ...) __builtin_shufflevector(v, v, __VA_ARGS__)
+#else
+#define LUMO_SHUFFLE(v, V, ...) __builtin_shuffle(v, V{__VA_ARGS__})
+#endif
+
 // Rounded and clamped so that premultiplied colour never exceeds alpha.
 void storeRow(const float* in, int width, QRgb* out) {
   int x = kHasAvx2 ? storeRowAvx2(in, width, out) : 0;
@@ -303,13 +310,13 @@ void storeRow(const float* in, int width, QRgb* out) {
     std::memcpy(&v, in, sizeof v);
     // v > 0 ? int(v + 0.5) : 0 in each channel, NaN included.
     Ints r = __builtin_convertvector(v + 0.5f, Ints) & (v > 0.0f);
-    Ints a = __builtin_shuffle(r, Ints{3, 3, 3, 3});
+    Ints a = LUMO_SHUFFLE(r, Ints, 3, 3, 3, 3);
     const Ints opaque = {255, 255, 255, 255};
     a = a < opaque ? a : opaque;
     r = r < a ? r : a;
     // Each channel's low byte, in memory order.
-    const PixelBytes16 p =
-        __builtin_shuffle(PixelBytes16(r), PixelBytes16{0, 4, 8, 12, 0, 4, 8, 12, 0, 4, 8, 12, 0, 4, 8, 12});
+    const PixelBytes16 bytes = PixelBytes16(r);
+    const PixelBytes16 p = LUMO_SHUFFLE(bytes, PixelBytes16, 0, 4, 8, 12, 0, 4, 8, 12, 0, 4, 8, 12, 0, 4, 8, 12);
     std::memcpy(out + x, &p, 4);
   }
 }

@@ -129,6 +129,10 @@ TEST(ImageEffect, AccessorsGiveDefaultsAndClampToRange) {
   EXPECT_DOUBLE_EQ(e.real("GAMMACORRECTION_VALUE"), 0.01);
   e.setText("COLORCURVE_POINTS", "0,0;1/28,200");
   EXPECT_EQ(e.text("COLORCURVE_POINTS"), "0,0;128,200");
+  // The last field of a text loses its trailing spaces when read back, so none are kept.
+  e = ImageEffect::fromText("18/1/0/0,0;255,0\t /5", QLocale::c());
+  EXPECT_EQ(e.text("COLORCURVE_POINTS"), "0,0;255,0");
+  EXPECT_EQ(ImageEffect::fromText(e.toText(QLocale::c()), QLocale::c()), e);
   EXPECT_THROW(e.integer("NO_SUCH_KEY"), std::invalid_argument);
   EXPECT_THROW(e.color("LEVELS_SHADOW"), std::invalid_argument);
   EXPECT_THROW(e.setReal("LEVELS_SHADOW", 1), std::invalid_argument);
