@@ -1,7 +1,5 @@
 #include "rawimport/RawPreviewLoader.h"
 
-#include <QMetaObject>
-
 #include "engine/io/FileTypeRegistry.h"
 #include "engine/io/ImageFile.h"
 
@@ -15,35 +13,9 @@ RawPreview decodeRawPreview(const QString& path, const IOParams& settings) {
   return preview;
 }
 
-RawPreviewLoader::RawPreviewLoader(QObject* parent) : QObject(parent) { pool_.setMaxThreadCount(1); }
-
-RawPreviewLoader::~RawPreviewLoader() {
-  // No decoding may post to this object once it is gone.
-  pool_.clear();
-  pool_.waitForDone();
-}
-
 void RawPreviewLoader::request(const QString& path, const IOParams& settings) {
-  pool_.clear();
-  const quint64 round = ++round_;
-  busy_ = true;
-  pool_.start([this, round, path, settings] {
-    const RawPreview preview = decodeRawPreview(path, settings);
-    QMetaObject::invokeMethod(
-        this, [this, round, preview] { deliver(round, preview); }, Qt::QueuedConnection);
-  });
-}
-
-void RawPreviewLoader::cancel() {
-  pool_.clear();
-  ++round_;
-  busy_ = false;
-}
-
-void RawPreviewLoader::deliver(quint64 round, const RawPreview& preview) {
-  if (round != round_) return;
-  busy_ = false;
-  emit loaded(preview);
+  jobs_.start([path, settings](const std::atomic<bool>&) { return decodeRawPreview(path, settings); },
+              [this](RawPreview preview) { emit loaded(preview); });
 }
 
 }  // namespace lumo

@@ -4,10 +4,10 @@
 #include <QMetaType>
 #include <QObject>
 #include <QString>
-#include <QThreadPool>
 
 #include "engine/io/IOParams.h"
 #include "engine/pixels/Bitmap.h"
+#include "platform/LatestJob.h"
 
 namespace lumo {
 
@@ -27,24 +27,19 @@ RawPreview decodeRawPreview(const QString& path, const IOParams& settings);
 class RawPreviewLoader : public QObject {
   Q_OBJECT
  public:
-  explicit RawPreviewLoader(QObject* parent = nullptr);
-  ~RawPreviewLoader() override;
+  explicit RawPreviewLoader(QObject* parent = nullptr) : QObject(parent) {}
 
   void request(const QString& path, const IOParams& settings);
   // Drops every outstanding request and result.
-  void cancel();
+  void cancel() { jobs_.cancel(); }
   // True while the newest request has not delivered its result.
-  bool busy() const { return busy_; }
+  bool busy() const { return jobs_.busy(); }
 
  signals:
   void loaded(const lumo::RawPreview& preview);
 
  private:
-  void deliver(quint64 round, const RawPreview& preview);
-
-  QThreadPool pool_;
-  quint64 round_ = 0;
-  bool busy_ = false;
+  LatestJob jobs_;
 };
 
 }  // namespace lumo

@@ -1,7 +1,5 @@
 #include "engine/widgets/ImagePreview.h"
 
-#include <QMetaObject>
-
 #include "engine/io/ImageCodecs.h"
 #include "engine/io/ImageFile.h"
 #include "engine/pixels/PixelConvert.h"
@@ -24,50 +22,43 @@ Bitmap withSquarePixels(const Bitmap& image, int dpiX, int dpiY) {
 
 }  // namespace
 
-ImagePreview::ImagePreview(QWidget* parent) : ImageView(parent) { pool_.setMaxThreadCount(1); }
+ImagePreview::ImagePreview(QWidget* parent) : ImageView(parent) {}
 
-ImagePreview::~ImagePreview() {
-  // No worker may post to this view once it is gone.
-  pool_.clear();
-  pool_.waitForDone();
-}
+ImagePreview::~ImagePreview() = default;
 
 void ImagePreview::showFile(const QString& path) {
   file_ = path;
-  const quint64 ticket = ++asked_;
-  pool_.clear();  // what has not started yet is not wanted any more
   if (path.isEmpty()) {
-    deliver(ticket, path, false, Bitmap(), QByteArray());
+    decoding_.cancel();
+    showDecoded(path, Decoded{});
     return;
   }
-  pool_.start([this, ticket, path] {
-    Bitmap image;
-    IOParams params;
-    const bool ok = loadImageFile(path, image, params, nullptr);
-    if (ok) image = withSquarePixels(image, params.DpiX, params.DpiY);
-    // Quarter turns move whole bytes; the rare 1-bit picture is widened for them.
-    if (ok && bitsPerPixel(image.format()) % 8 != 0) image = convertToRGB24(image);
-    QMetaObject::invokeMethod(
-        this, [this, ticket, path, ok, image, profile = params.InputICCProfile] { deliver(ticket, path, ok, image, profile); },
-        Qt::QueuedConnection);
-  });
+  decoding_.start(
+      [path](const std::atomic<bool>&) {
+        Decoded decoded;
+        IOParams params;
+        decoded.ok = loadImageFile(path, decoded.image, params, nullptr);
+        if (decoded.ok) decoded.image = withSquarePixels(decoded.image, params.DpiX, params.DpiY);
+        // Quarter turns move whole bytes; the rare 1-bit picture is widened for them.
+        if (decoded.ok && bitsPerPixel(decoded.image.format()) % 8 != 0) decoded.image = convertToRGB24(decoded.image);
+        decoded.profile = params.InputICCProfile;
+        return decoded;
+      },
+      [this, path](Decoded decoded) { showDecoded(path, decoded); });
 }
 
-void ImagePreview::deliver(quint64 ticket, const QString& path, bool ok, const Bitmap& image,
-                           const QByteArray& profile) {
-  if (ticket != asked_) return;
-  shown_ = ticket;
+void ImagePreview::showDecoded(const QString& path, const Decoded& decoded) {
   picture_ = LayerStack();
-  if (ok) {
+  if (decoded.ok) {
     auto layer = std::make_unique<ImageLayer>();
-    layer->bitmap = image;
-    layer->Width = image.width();
-    layer->Height = image.height();
+    layer->bitmap = decoded.image;
+    layer->Width = decoded.image.width();
+    layer->Height = decoded.image.height();
     picture_.add(std::move(layer));
   }
-  setColorProfile(profile);
-  setLayers(ok ? &picture_ : nullptr);
-  emit fileShown(path, ok);
+  setColorProfile(decoded.profile);
+  setLayers(decoded.ok ? &picture_ : nullptr);
+  emit fileShown(path, decoded.ok);
 }
 
 }  // namespace lumo

@@ -1,9 +1,9 @@
 #pragma once
 #include <QString>
-#include <QThreadPool>
 
 #include "engine/layers/LayerStack.h"
 #include "engine/view/ImageView.h"
+#include "platform/LatestJob.h"
 
 namespace lumo {
 
@@ -22,7 +22,7 @@ class ImagePreview : public ImageView {
   void showFile(const QString& path);
   QString file() const { return file_; }
   // True until the file asked for last is shown (or has failed).
-  bool loading() const { return shown_ != asked_; }
+  bool loading() const { return decoding_.busy(); }
   // A quarter turn of what is shown: counter-clockwise (left) or clockwise (right).
   void rotateLeft() { rotate90(false); }
   void rotateRight() { rotate90(true); }
@@ -32,10 +32,14 @@ class ImagePreview : public ImageView {
   void fileShown(const QString& path, bool ok);
 
  private:
-  void deliver(quint64 ticket, const QString& path, bool ok, const Bitmap& image, const QByteArray& profile);
+  struct Decoded {
+    bool ok = false;
+    Bitmap image;
+    QByteArray profile;
+  };
+  void showDecoded(const QString& path, const Decoded& decoded);
 
-  QThreadPool pool_;
-  quint64 asked_ = 0, shown_ = 0;
+  LatestJob decoding_;
   QString file_;
   LayerStack picture_;
 };

@@ -7,11 +7,11 @@
 
 #include <QObject>
 #include <QSize>
-#include <QThreadPool>
 
 #include "engine/effects/ImageEffect.h"
 #include "engine/pixels/Bitmap.h"
 #include "engine/selection/SelectionMask.h"
+#include "platform/LatestJob.h"
 
 namespace lumo {
 
@@ -40,22 +40,17 @@ class PreviewWorker : public QObject {
   quint64 start(const ImageEffect& effect, const Bitmap& source, std::shared_ptr<const SelectionMask> selection,
                 QSize display);
   // Drops the job under way, if any.
-  void cancel();
+  void cancel() { jobs_.cancel(); }
   // True while the newest job has not delivered its result.
-  bool busy() const { return busy_; }
-  quint64 job() const { return job_; }
+  bool busy() const { return jobs_.busy(); }
+  quint64 job() const { return jobs_.job(); }
 
  signals:
   void finished(quint64 job, const lumo::PreviewOutcome& outcome);
 
  private:
-  void deliver(quint64 job, const PreviewOutcome& outcome);
-
   Compute compute_;
-  QThreadPool pool_;
-  quint64 job_ = 0;
-  std::shared_ptr<std::atomic<bool>> cancel_;
-  bool busy_ = false;
+  LatestJob jobs_;
 };
 
 }  // namespace lumo
