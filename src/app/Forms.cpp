@@ -1,4 +1,4 @@
-#include "app/Forms.h"
+#include "core/Forms.h"
 
 #include "app/LumoraMainForm.h"
 #include "app/TabsList.h"

@@ -5,9 +5,9 @@
 #include <QThread>
 
 #include "app/DarkStyle.h"
-#include "app/Forms.h"
+#include "core/Forms.h"
 #include "app/LumoraMainForm.h"
-#include "app/ProgramSeams.h"
+#include "core/ProgramSeams.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignal.h"
