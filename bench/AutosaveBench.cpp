@@ -1,0 +1,139 @@
+// What an autosave of a large document costs the window: three 24-megapixel versions of
+// five layers each. The window's own share (taking the snapshot and handing it to the
+// writer), how late the window's events run while the copy is written, the first stroke
+// after a snapshot against the same stroke without one, and the writer's time against
+// a plain project save of the same versions, all measured in the same run.
+#include <QApplication>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <chrono>
+
+#include "BenchPhoto.h"
+#include "BenchReport.h"
+#include "GuiLateness.h"
+#include "app/DarkStyle.h"
+#include "app/LumoraMainForm.h"
+#include "autosave/Autosave.h"
+#include "core/Forms.h"
+#include "document/Document.h"
+#include "document/ProjectFile.h"
+#include "platform/SettingsStore.h"
+#include "platform/UserFolders.h"
+
+using namespace lumo;
+
+namespace {
+
+constexpr int kWidth = 6000, kHeight = 4000, kVersions = 3, kLayers = 5, kRounds = 3;
+
+double msSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A brush stroke as the painting tools make one: one step from press to release, dabs
+// of 32 x 32 pixels along a line, each reached by the step before it is painted.
+double strokeMs(VersionModel& version, int layer, int seed) {
+  const auto start = std::chrono::steady_clock::now();
+  Bitmap& pixels = static_cast<ImageLayer&>(version.layers().at(layer)).bitmap;
+  const QPoint from(400 + 40 * seed, 300), to(1400 + 40 * seed, 900);
+  auto step = version.begin("Paint", StepKind::Region, {layer}, QRect(from, QSize(32, 32)));
+  for (int dab = 0; dab <= 60; ++dab) {
+    const QPoint at = from + (to - from) * dab / 60;
+    const QRect area(at, QSize(32, 32));
+    step.grow(area);
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      std::fill_n(pixels.mutableScanline(y) + 3 * area.left(), 3 * area.width(), uint8_t(dab * 4));
+  }
+  step.commit();
+  return msSince(start);
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QTemporaryDir root;
+  applyDarkStyle(app);
+  setUserFoldersRoot(root.path(), QStringLiteral(LUMO_SOURCE_DIR "/data"));
+  SettingsStore store(root.filePath("settings.ini"));
+  Forms forms(store);
+  LumoraMainForm& window = *forms.mainForm;
+  window.resize(1920, 1080);
+  window.show();
+  (void)QTest::qWaitForWindowExposed(&window, 5000);
+
+  // Five photos; the versions share their planes, as duplicated versions do until edited.
+  std::vector<Bitmap> photos;
+  for (int i = 0; i < kLayers; ++i) photos.push_back(bench::benchPhoto(kWidth, kHeight, uint32_t(i + 1)));
+  std::vector<Version> versions(kVersions);
+  for (int v = 0; v < kVersions; ++v) {
+    versions[v].VersionName = QStringLiteral("Version %1").arg(v + 1);
+    for (int i = 0; i < kLayers; ++i) {
+      auto layer = std::make_unique<ImageLayer>();
+      layer->bitmap = photos[size_t(i)];
+      layer->setRect(QRectF(0, 0, kWidth, kHeight));
+      versions[v].Layers.add(std::move(layer));
+    }
+    versions[v].Layers.selectOnly(0);
+  }
+  photos.clear();
+  window.openDocument(root.filePath("bench.lmrd"), std::move(versions));
+  Document& document = *window.activeDocument();
+  VersionModel& painted = *document.at(0);
+  const int layer = kLayers - 1;
+  (void)static_cast<ImageLayer&>(painted.layers().at(layer)).bitmap.mutableBits();  // its own plane from now on
+  QApplication::processEvents();
+
+  std::vector<const Version*> plain;
+  for (const VersionModel* v : document.versions()) plain.push_back(&v->version());
+  const double saveMs = bench::fastestSeconds(1, [&] { saveProjectFile(root.filePath("plain.lmrd"), plain); }) * 1e3;
+
+  Autosave& autosave = window.autosave();
+  qint64 now = 0;
+  autosave.setClock([&now] { return now; });
+  autosave.setTiming({.minuteMs = 1000, .quietMs = 10, .overdueMs = 1000, .retryMs = 1000, .tickMs = 3600000});
+  window.settings().fAutosaveMinutes = 1;
+
+  std::vector<double> shares, withSnapshot, without, writes, lateness;
+  for (int round = 0; round < kRounds; ++round) {
+    without.push_back(strokeMs(painted, layer, 3 * round));  // no snapshot holds its planes
+    QApplication::processEvents();
+    now += 10000;  // the change above is now old enough and the user has stopped
+    bool written = false;
+    QEventLoop wait;
+    const auto connection = QObject::connect(&autosave, &Autosave::copyWritten, [&] {
+      written = true;
+      wait.quit();
+    });
+    bench::GuiLateness late;
+    late.start();
+    auto start = std::chrono::steady_clock::now();
+    autosave.tick();
+    shares.push_back(msSince(start));
+    withSnapshot.push_back(strokeMs(painted, layer, 3 * round + 1));
+    if (!written) wait.exec();
+    writes.push_back(msSince(start));
+    late.stop();
+    lateness.push_back(late.worstMs());
+    QObject::disconnect(connection);
+    std::printf("round %d: snapshot %.2f ms, stroke %.2f ms without a snapshot and %.2f ms after one, "
+                "copy written in %.0f ms (plain save %.0f ms)\n",
+                round + 1, shares.back(), without.back(), withSnapshot.back(), writes.back(), saveMs);
+  }
+
+  bench::report("autosave_3x24mp_gui_share_ms", *std::max_element(shares.begin(), shares.end()), "ms", "<=", 5);
+  bench::report("autosave_3x24mp_gui_lateness_ms", median(lateness), "ms", "<=", 16);
+  bench::report("autosave_first_stroke_extra_ms", median(withSnapshot) - median(without), "ms", "<=", 2);
+  bench::report("autosave_3x24mp_write_vs_plain_save", median(writes) / saveMs, "x", "<=", 1.5);
+  window.autosave().endOfRun();
+  return 0;
+}
