@@ -24,6 +24,7 @@
 #include "app/LumoraMainForm.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserFolders.h"
+#include "update/HttpTransfer.h"
 #include "update/UpdateCommands.h"
 #include "update/UpdateServer.h"
 
@@ -68,9 +69,12 @@ int startOnce(int argc, char** argv, const char* host, const char* certificate) 
   lumo::SettingsStore store(root.filePath("settings.ini"));
   lumo::Forms forms(store);
   forms.mainForm->show();
-  (void)QTest::qWaitForWindowExposed(forms.mainForm, 5000);
+  (void)QTest::qWaitForWindowExposed(forms.mainForm.get(), 5000);
   forms.mainForm->grab();
-  std::printf("%.3f\n", std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  // The check must have reached the server, not given up on it: ask once more, untimed.
+  if (host && !lumo::fetchPage(lumo::releaseVersionPageUrl())) return 1;
+  std::printf("%.3f\n", ms);
   return 0;
 }
 
