@@ -90,6 +90,7 @@ void TfrmNewVersion::FormShow() {
   setWindowTitle(QStringLiteral(" ") + QApplication::applicationDisplayName());
   btUpdateNow->setText(TranslateText("Update Now"));
   btCancel->setText(newVersionState().mustLeave ? TranslateText("Exit") : TranslateText("Skip"));
+  messageArea_->setAccessibleName(TranslateText("What's new:"));
   ProgressBar1->setAccessibleName(TranslateText("Download progress"));
   Label1->setText(newVersionState().updateMessage);
   if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());

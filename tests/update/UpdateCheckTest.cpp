@@ -95,6 +95,11 @@ TEST_F(UpdateCheck, ChangeListShowsItsLinesAsPlainText) {
     EXPECT_EQ(f.btUpdateNow->text(), "Update Now");
     EXPECT_EQ(f.windowTitle(), " " + QApplication::applicationDisplayName());
     EXPECT_EQ(f.size(), QSize(428, 201));
+    // From the keyboard: "Update Now" first, every control named.
+    EXPECT_EQ(f.focusWidget(), f.btUpdateNow);
+    EXPECT_EQ(f.btUpdateNow->nextInFocusChain(), f.btCancel);
+    EXPECT_EQ(f.ProgressBar1->accessibleName(), "Download progress");
+    EXPECT_EQ(f.findChild<QWidget*>("Label1Scroll")->accessibleName(), "What's new:");
   };
   EXPECT_TRUE(RunStartupUpdateCheck());
   EXPECT_EQ(prompter_.dialogText,

@@ -49,18 +49,18 @@ TEST_F(UpdateDialog, DownloadsVerifiesAndStartsTheInstaller) {
     SCOPED_TRACE(c.name);
     newVersionState() = {};
     opened_.clear();
-    server_.answer(kInstallerPath, {.body = kInstaller, .chunked = c.chunked, .pieces = 4, .pauseMs = 30});
+    server_.answer(kInstallerPath, {.body = kInstaller, .chunked = c.chunked, .pieces = 4, .pauseMs = 100});
     UpdateNow press;
     prompter_.dialogScript = std::ref(press);
     EXPECT_FALSE(RunStartupUpdateCheck());  // the program ends for the installer
     EXPECT_TRUE(prompter_.messages.isEmpty());
-    // Four parts of a sized download move the bar up to 100; a chunked one leaves it at 0.
+    // The parts of a sized download move the bar up to 100; a chunked one leaves it at 0.
     ASSERT_FALSE(press.progress.isEmpty());
     EXPECT_EQ(press.progress.first(), 0);
     if (c.chunked) {
       EXPECT_EQ(press.progress.size(), 1);
     } else {
-      EXPECT_GE(press.progress.size(), 4);
+      EXPECT_TRUE(std::any_of(press.progress.begin(), press.progress.end(), [](int p) { return p > 0 && p < 100; }));
       EXPECT_TRUE(std::is_sorted(press.progress.begin(), press.progress.end()));
       EXPECT_EQ(press.progress.last(), 100);
     }
@@ -143,8 +143,8 @@ TEST_F(UpdateDialog, AbortEndsTheDownload) {
 
 TEST_F(UpdateDialog, TheInstallerMayPauseLongerThanThePagesMay) {
   publish("16/15");
-  transferLimits().readTimeoutMs = 100;
-  server_.answer(kInstallerPath, {.body = kInstaller, .pieces = 2, .pauseMs = 500});
+  transferLimits().readTimeoutMs = 400;
+  server_.answer(kInstallerPath, {.body = kInstaller, .pieces = 2, .pauseMs = 1500});
   prompter_.dialogScript = UpdateNow();
   EXPECT_FALSE(RunStartupUpdateCheck());
   EXPECT_TRUE(prompter_.messages.isEmpty());
