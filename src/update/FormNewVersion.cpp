@@ -32,7 +32,6 @@ namespace lumo {
 TfrmNewVersion::TfrmNewVersion(QWidget* parent) : QDialog(parent) {
   setObjectName("frmNewVersion");
   setFixedSize(428, 201);
-  setModal(true);
 
   auto* picture = new QLabel(this);
   picture->setPixmap(QIcon(QStringLiteral(":/update/update.svg")).pixmap(64, 64));
@@ -122,7 +121,6 @@ void TfrmNewVersion::downloadFailed(const QString& reason) {
 }
 
 void TfrmNewVersion::btUpdateNowClick() {
-  if (download_) return;
   newVersionState().mustLeave = true;
   const QString folder = applicationDataFolder() + QStringLiteral("/Lumora");
   if (!QDir().mkpath(folder)) {
