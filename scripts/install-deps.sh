@@ -12,7 +12,7 @@ packages=(
   libgif-dev libopenjp2-7-dev libmagick++-dev libraw-dev libexiv2-dev liblcms2-dev
   libopencv-core-dev libopencv-imgproc-dev libopencv-photo-dev libsane-dev
   libdcmtk-dev libpoppler-cpp-dev libjxr-dev libheif-dev libglib2.0-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
   fonts-liberation2 fonts-dejavu-core
 )
 if [[ "${1:-}" == "--bench" ]]; then

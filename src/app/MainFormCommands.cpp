@@ -44,6 +44,8 @@
 #include "filecommands/OpenCommand.h"
 #include "platform/SettingsStore.h"
 #include "settings/Translation.h"
+#include "update/UpdateCommands.h"
+#include "update/UpdateServer.h"
 
 namespace lumo {
 
@@ -69,6 +71,8 @@ void LumoraMainForm::bindCommands() {
   a.setHandler("ActionFullScreen", [this] { SetFullScreen(!fullScreen_); });
   a.setHandler("ActionAlwaysOnTop", [this] { alwaysOnTopCommand(); });
   a.setHandler("ActionHelpUsTranslate", [this] { AddLanguageClick(); });
+  a.setHandler("ActionCheckForUpdates", [this] { ActionCheckForUpdatesExecute(this); });
+  a.action("ActionCheckForUpdates")->setVisible(updateCheckEnabled());
   HistoryPanel* history = history_;
   a.setHandler("ActionUndo", [history] { history->ActionUndoExecute(); });
   a.setHandler("ActionRedo", [history] { history->ActionRedoExecute(); });

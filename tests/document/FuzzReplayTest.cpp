@@ -10,6 +10,7 @@
 #include "EffectTextFuzz.h"
 #include "ImageReaderFuzz.h"
 #include "ProjectReaderFuzz.h"
+#include "ReleasePageFuzz.h"
 #include "SeedProjects.h"
 #include "document/ProjectFile.h"
 #include "engine/effects/ImageEffect.h"
@@ -77,7 +78,8 @@ TEST(FuzzReplay, KeptCorpus) {
   const std::pair<const char*, void (*)(const uint8_t*, size_t)> targets[] = {
       {LUMO_SOURCE_DIR "/fuzz/corpus/project_reader", fuzzProjectReader},
       {LUMO_SOURCE_DIR "/fuzz/corpus/image_reader", fuzzImageReaders},
-      {LUMO_SOURCE_DIR "/fuzz/corpus/effect_text", fuzzEffectText}};
+      {LUMO_SOURCE_DIR "/fuzz/corpus/effect_text", fuzzEffectText},
+      {LUMO_SOURCE_DIR "/fuzz/corpus/release_page", fuzzReleasePages}};
   for (const auto& [folder, run] : targets) {
     const QDir dir(QString::fromLatin1(folder));
     ASSERT_TRUE(dir.exists()) << folder;
