@@ -10,13 +10,16 @@
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fputs("usage: make_seeds fuzz_project_reader|fuzz_image_reader|fuzz_rtf_reader|fuzz_effect_text FOLDER\n", stderr);
+    std::fputs("usage: make_seeds fuzz_project_reader|fuzz_project_thumbnail|fuzz_image_reader|fuzz_rtf_reader|fuzz_effect_text FOLDER\n", stderr);
     return 2;
   }
   const bool images = std::strcmp(argv[1], "fuzz_image_reader") == 0;
   const bool rtf = std::strcmp(argv[1], "fuzz_rtf_reader") == 0;
   const bool effects = std::strcmp(argv[1], "fuzz_effect_text") == 0;
-  if (!images && !rtf && !effects && std::strcmp(argv[1], "fuzz_project_reader") != 0) return 2;
+  // The thumbnailer reads the same project files as the project reader.
+  const bool projects =
+      std::strcmp(argv[1], "fuzz_project_reader") == 0 || std::strcmp(argv[1], "fuzz_project_thumbnail") == 0;
+  if (!images && !rtf && !effects && !projects) return 2;
   const auto seeds = images    ? lumo::makeSeedImages()
                      : rtf     ? lumo::makeSeedRtf()
                      : effects ? lumo::makeSeedEffectTexts()
