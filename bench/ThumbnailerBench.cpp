@@ -4,6 +4,7 @@
 // is cached.
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -62,11 +63,23 @@ double runSeconds(const QStringList& arguments, int expectedExit) {
   return seconds;
 }
 
-double medianSeconds(int runs, const QStringList& arguments, int expectedExit) {
+// Processor time of the finished children so far (their own and the kernel's for them).
+double childCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+struct ProcessTimes {
+  double wall, cpu;  // the median wall time and the mean processor time of one run
+};
+
+ProcessTimes processTimes(int runs, const QStringList& arguments, int expectedExit) {
   std::vector<double> times;
+  const double cpuBefore = childCpuSeconds();
   for (int i = 0; i < runs; ++i) times.push_back(runSeconds(arguments, expectedExit));
   std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
-  return times[size_t(runs / 2)];
+  return {times[size_t(runs / 2)], (childCpuSeconds() - cpuBefore) / runs};
 }
 
 // Drops the file's pages from the page cache.
@@ -105,17 +118,18 @@ int main() {
   const double inProcess = bench::fastestSeconds(20, [&] { image = projectThumbnailOfFile(project, 256); });
   if (image.width() != 256) std::exit(1);
   const QStringList thumbnail{QStringLiteral("thumbnail"), project, png, QStringLiteral("256")};
-  const double bareStart = medianSeconds(11, {}, 2);  // the usage message: start and end only
-  const double process = medianSeconds(11, thumbnail, 0);
+  const ProcessTimes bareStart = processTimes(11, {}, 2);  // the usage message: start and end only
+  const ProcessTimes process = processTimes(11, thumbnail, 0);
   uncache(project);
   const double cold = runSeconds(thumbnail, 0);
   const qint64 readFromDisk = cachedBytes(project);
 
-  std::printf("first MB read %.3f ms; thumbnail in process %.3f ms; lumo-project thumbnail %.1f ms (bare start %.1f ms), "
-              "from disk %.1f ms reading %lld KB of %lld MB\n",
-              firstMegabyte * 1e3, inProcess * 1e3, process * 1e3, bareStart * 1e3, cold * 1e3, readFromDisk >> 10,
-              kProjectBytes >> 20);
-  bench::report("thumbnailer_300mb_project_ms", process * 1e3, "ms", "<=", 50);
+  std::printf("first MB read %.3f ms; thumbnail in process %.3f ms; lumo-project thumbnail %.1f ms wall, %.1f ms processor "
+              "(starting and ending alone %.1f ms wall, %.1f ms processor); from disk %.1f ms reading %lld KB of %lld MB\n",
+              firstMegabyte * 1e3, inProcess * 1e3, process.wall * 1e3, process.cpu * 1e3, bareStart.wall * 1e3,
+              bareStart.cpu * 1e3, cold * 1e3, readFromDisk >> 10, kProjectBytes >> 20);
+  bench::report("thumbnailer_300mb_project_ms", process.wall * 1e3, "ms", "<=", 50);
+  bench::report("thumbnailer_300mb_project_processor_ms", process.cpu * 1e3, "ms", "<=", 50);
   bench::report("thumbnailer_in_process_vs_first_mb_read", inProcess / firstMegabyte, "x", "report", 0);
   bench::report("thumbnailer_cold_file_read_kb", double(readFromDisk >> 10), "KB", "<=", 1024);
   return 0;

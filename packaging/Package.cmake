@@ -21,20 +21,21 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Found by no library scan: Qt's Wayland platform plug-in, for a window on Wayland.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The synopsis, then the long description; CPack indents it and marks the empty lines.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "photo editor that keeps several versions of each photo
- Lumora holds each photo as a set of variants: every variant is a complete
- layered image with its own undo history, so an idea can be tried beside the
- original instead of on top of it.
- .
- Photos are edited in tabs with layers, masks, painting and retouching tools,
- text and shapes, adjustments, filters and geometry commands. Variants are
- made by hand or several at once from presets, saved together in one project
- file (.lmrd) and exported one by one to ordinary image files. Lumora also
- imports camera RAW files, picks photos out of a folder in a cull-and-open
- browser, converts whole folders in a batch converter, and keeps a library of
- reusable samples.
- .
- The package includes the command-line tools lumo-project (inspect, extract,
- pack and thumbnail project files) and lumo-batch (convert a folder of images).")
+Lumora holds each photo as a set of variants: every variant is a complete
+layered image with its own undo history, so an idea can be tried beside the
+original instead of on top of it.
+
+Photos are edited in tabs with layers, masks, painting and retouching tools,
+text and shapes, adjustments, filters and geometry commands. Variants are
+made by hand or several at once from presets, saved together in one project
+file (.lmrd) and exported one by one to ordinary image files. Lumora also
+imports camera RAW files, picks photos out of a folder in a cull-and-open
+browser, converts whole folders in a batch converter, and keeps a library of
+reusable samples.
+
+The package includes the command-line tools lumo-project (inspect, extract,
+pack and thumbnail project files) and lumo-batch (convert a folder of images).")
 
 include(CPack)

@@ -4,11 +4,12 @@
 // the file is read. Exit 0 when written, 1 when the file gives no thumbnail, 2 on usage.
 #include <cstdio>
 
-#include <QImageWriter>
 #include <QSaveFile>
 #include <QString>
 
 #include "document/ProjectThumbnail.h"
+#include "engine/io/ImageCodecs.h"
+#include "engine/pixels/QImageBridge.h"
 #include "projecttool/Commands.h"
 
 namespace lumo {
@@ -26,12 +27,15 @@ int runThumbnailCommand(int argc, char** argv) {
     std::fprintf(stderr, "error: %s: %s\n", argv[0], qPrintable(error));
     return 1;
   }
-  // Written beside the target and renamed, so a reader never sees half a picture.
+  // PNG whatever the name ends in (file managers name the target as they like), written
+  // beside the target and renamed, so that a reader never sees half a picture.
+  QByteArray png;
+  IOParams params;
+  params.PNG_Compression = 1;  // a thumbnail is written once and read often: quick beats small
   QSaveFile out(QString::fromLocal8Bit(argv[1]));
-  QImageWriter writer(&out, "png");
-  if (!out.open(QIODevice::WriteOnly) || !writer.write(image) || !out.commit()) {
-    std::fprintf(stderr, "error: %s: %s\n", argv[1],
-                 qPrintable(writer.error() != QImageWriter::UnknownError ? writer.errorString() : out.errorString()));
+  if (!writePng(fromQImage(image), params, QStringLiteral("png"), png, error) || !out.open(QIODevice::WriteOnly) ||
+      out.write(png) != png.size() || !out.commit()) {
+    std::fprintf(stderr, "error: %s: %s\n", argv[1], qPrintable(error.isEmpty() ? out.errorString() : error));
     return 1;
   }
   return 0;
