@@ -48,7 +48,9 @@ fuzz: deps
 
 # Installs into PREFIX (bin/, share/lumora/, the desktop's folders), then refreshes the
 # desktop's caches of file types, entries and icons there. With DESTDIR it only stages.
-install: build
+install: deps
+	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(BUILD) --target install_parts
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 	@if [ -z "$(DESTDIR)" ]; then \
 	  ! command -v update-mime-database >/dev/null || update-mime-database "$(PREFIX)/share/mime"; \

@@ -106,6 +106,15 @@ TEST_F(InstalledTree, ProgramsInBinDataInShareAndTheDesktopFilesInTheirPlaces) {
     EXPECT_TRUE(QFileInfo(path(file)).isFile()) << file;
 }
 
+// The metadata, its desktop entry and its icon as a software centre finds them together.
+TEST_F(InstalledTree, AppStreamAcceptsTheTree) {
+  const QString appstream = QStandardPaths::findExecutable("appstreamcli");
+  if (appstream.isEmpty()) GTEST_SKIP() << "appstreamcli is not installed";
+  const ProcessRun r = run(appstream, {QStringLiteral("validate-tree"), QStringLiteral("--no-net"), prefix_->path()});
+  EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+  EXPECT_TRUE(r.out.contains(QStringLiteral("org.lumora.Lumora.metainfo.xml"))) << r.out.toStdString();
+}
+
 TEST_F(InstalledTree, IconsAtEveryFixedSizeOfTheTheme) {
   for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512})
     for (const char* icon : {"apps/lumora.png", "mimetypes/application-x-lumora-project.png"}) {
