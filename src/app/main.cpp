@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
   applyDarkStyle(app);
   QApplication::setApplicationName("Lumora");
   QApplication::setApplicationDisplayName("Lumora");
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.lumora.Lumora"));  // the installed entry
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/lumora.svg")));
 
   SettingsStore store;
