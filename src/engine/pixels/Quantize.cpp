@@ -5,6 +5,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "engine/pixels/NearestColour.h"
+
 namespace lumo {
 namespace {
 
@@ -160,46 +162,14 @@ std::vector<PaletteEntry> medianCut(std::vector<Cell> cells, int maxColours) {
   return palette;
 }
 
-// Nearest palette entry, searched once per cell of 6 bits per channel (at the cell's
-// centre) and remembered: a photo touches far fewer cells than it has pixels.
-class NearestColour {
- public:
-  explicit NearestColour(const std::vector<PaletteEntry>& palette)
-      : palette_(palette), cache_(size_t(1) << (3 * kBits), -1) {}
-
-  uint8_t operator()(const uint8_t* bgr) {
-    constexpr int shift = 8 - kBits;
-    int16_t& slot = cache_[size_t(bgr[0] >> shift) | size_t(bgr[1] >> shift) << kBits | size_t(bgr[2] >> shift) << (2 * kBits)];
-    if (slot < 0) {
-      constexpr int centre = 1 << (shift - 1);
-      constexpr int cellMask = 0xFF & ~((1 << shift) - 1);
-      slot = search((bgr[0] & cellMask) | centre, (bgr[1] & cellMask) | centre, (bgr[2] & cellMask) | centre);
-    }
-    return uint8_t(slot);
-  }
-
- private:
-  static constexpr int kBits = 6;
-
-  int16_t search(int b, int g, int r) const {
-    int best = 0;
-    int bestDistance = std::numeric_limits<int>::max();
-    for (size_t i = 0; i < palette_.size(); ++i) {
-      const int db = b - palette_[i].b, dg = g - palette_[i].g, dr = r - palette_[i].r;
-      const int d = db * db + dg * dg + dr * dr;
-      if (d < bestDistance) {
-        bestDistance = d;
-        best = int(i);
-      }
-    }
-    return int16_t(best);
-  }
-
-  const std::vector<PaletteEntry>& palette_;
-  std::vector<int16_t> cache_;
-};
-
 }  // namespace
+
+std::vector<PaletteEntry> medianCutPalette(const Bitmap& rgb24, int maxColours) {
+  if (rgb24.format() != PixelFormat::ie24RGB) throw std::invalid_argument("medianCutPalette needs an ie24RGB bitmap");
+  if (maxColours < 1) throw std::invalid_argument("a palette holds at least one colour");
+  if (rgb24.isNull()) return {};
+  return medianCut(histogram(rgb24), maxColours);
+}
 
 Bitmap quantizeToPalette(const Bitmap& rgb24, int maxColours) {
   if (rgb24.format() != PixelFormat::ie24RGB) throw std::invalid_argument("quantizeToPalette needs an ie24RGB bitmap");
@@ -207,15 +177,14 @@ Bitmap quantizeToPalette(const Bitmap& rgb24, int maxColours) {
   Bitmap out(rgb24.width(), rgb24.height(), PixelFormat::ie8p, rgb24.bitAlignment());
   if (out.isNull() || mapExactly(rgb24, out, maxColours)) return out;
 
-  const std::vector<PaletteEntry> palette = medianCut(histogram(rgb24), maxColours);
-  NearestColour nearest(palette);
+  NearestColour nearest(medianCutPalette(rgb24, maxColours));
   uint8_t* bits = out.mutableBits();
   for (int y = 0; y < rgb24.height(); ++y) {
     const uint8_t* s = rgb24.scanline(y);
     uint8_t* d = bits + out.rowBytes() * size_t(y);
-    for (int x = 0; x < rgb24.width(); ++x, s += 3) d[x] = nearest(s);
+    for (int x = 0; x < rgb24.width(); ++x, s += 3) d[x] = uint8_t(nearest(s));
   }
-  out.setPalette(palette);
+  out.setPalette(nearest.palette());
   return out;
 }
 
