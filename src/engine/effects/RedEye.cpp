@@ -18,12 +18,12 @@ bool isRedEyePixel(int b, int g, int r) {
   return r >= 64 && 10 * r >= 18 * other && r - other >= 40;
 }
 
-// How far a pixel of the fringe takes part: none up to red 1.3 times the other
-// channels, fully from 1.8 times on.
+// How far a pixel of the fringe takes part: none up to red 1.6 times the other
+// channels (skin, a brown iris), fully from 2 times on.
 float fringeWeight(int b, int g, int r) {
   const int other = std::max(1, std::max(g, b));
   if (r < 48) return 0;
-  return std::clamp((float(r) / float(other) - 1.3f) / 0.5f, 0.0f, 1.0f);
+  return std::clamp((float(r) / float(other) - 1.6f) / 0.4f, 0.0f, 1.0f);
 }
 
 struct Blob {
