@@ -4,6 +4,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include "engine/effects/EffectPixels.h"
 #include "engine/pixels/PixelConvert.h"
 
@@ -45,31 +49,48 @@ Bitmap rearranged(const Bitmap& source, Row row) {
   return out;
 }
 
-// Each pixel of `Bytes` bytes whose first three hold blue, green and red; the fixed
-// order lets the compiler keep the moves in registers.
-template <int Bytes, int B, int G, int R>
-void rearrangeRow(const uint8_t* s, uint8_t* d, int width) {
-  for (int x = 0; x < width; ++x, s += Bytes, d += Bytes) {
-    d[0] = s[B];
-    d[1] = s[G];
-    d[2] = s[R];
-    if constexpr (Bytes == 4) d[3] = s[3];
+// Pixels of `bytes` (3 or 4) bytes whose first three hold blue, green and red; the
+// fourth is copied.
+void rearrangeByPixel(const uint8_t* s, uint8_t* d, int width, int bytes, const Order& o) {
+  for (int x = 0; x < width; ++x, s += bytes, d += bytes) {
+    d[0] = s[o[0]], d[1] = s[o[1]], d[2] = s[o[2]];
+    if (bytes == 4) d[3] = s[3];
   }
 }
 
-template <int Bytes>
-using RowFunction = void (*)(const uint8_t*, uint8_t*, int);
-
-template <int Bytes>
-RowFunction<Bytes> rowFunctionFor(const Order& o) {
-  // Every permutation of three channels, one instance each.
-  if (o == Order{0, 1, 2}) return rearrangeRow<Bytes, 0, 1, 2>;
-  if (o == Order{0, 2, 1}) return rearrangeRow<Bytes, 0, 2, 1>;
-  if (o == Order{1, 0, 2}) return rearrangeRow<Bytes, 1, 0, 2>;
-  if (o == Order{1, 2, 0}) return rearrangeRow<Bytes, 1, 2, 0>;
-  if (o == Order{2, 0, 1}) return rearrangeRow<Bytes, 2, 0, 1>;
-  return rearrangeRow<Bytes, 2, 1, 0>;
+#if defined(__x86_64__) || defined(__i386__)
+// The same by sixteen bytes: five 3-byte pixels (the sixteenth byte is written as it
+// comes and rewritten by the next group, so a group needs a pixel after it) or four
+// 4-byte ones.
+[[gnu::target("ssse3")]] void rearrangeSsse3(const uint8_t* s, uint8_t* d, int width, int bytes, const Order& o) {
+  alignas(16) uint8_t lanes[16];
+  const int group = 16 / bytes;
+  for (int i = 0; i < 16; ++i) {
+    const int c = i % bytes;
+    lanes[i] = uint8_t(i >= group * bytes || c == 3 ? i : i - c + o[size_t(c)]);
+  }
+  const __m128i mask = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes));
+  const int reach = bytes == 3 ? group + 1 : group;
+  int x = 0;
+  for (; x + reach <= width; x += group, s += group * bytes, d += group * bytes)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                     _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), mask));
+  rearrangeByPixel(s, d, width - x, bytes, o);
 }
+
+const bool kHasSsse3 = __builtin_cpu_supports("ssse3");
+
+void rearrangeRow(const uint8_t* s, uint8_t* d, int width, int bytes, const Order& o) {
+  if (kHasSsse3)
+    rearrangeSsse3(s, d, width, bytes, o);
+  else
+    rearrangeByPixel(s, d, width, bytes, o);
+}
+#else
+void rearrangeRow(const uint8_t* s, uint8_t* d, int width, int bytes, const Order& o) {
+  rearrangeByPixel(s, d, width, bytes, o);
+}
+#endif
 
 }  // namespace
 
@@ -82,9 +103,10 @@ Bitmap swapChannels(const Bitmap& source, std::string_view code) {
   if (source.isNull()) return source;
   switch (source.format()) {
     case F::ie24RGB:
-      return rearranged(source, rowFunctionFor<3>(order));
     case F::ie32RGB:
-      return rearranged(source, rowFunctionFor<4>(order));
+      return rearranged(source, [order, bytes = bitsPerPixel(source.format()) / 8](const uint8_t* s, uint8_t* d, int w) {
+        rearrangeRow(s, d, w, bytes, order);
+      });
     case F::ie48RGB:
       // Red, green and blue words: stored channel 2 - c holds colour channel c.
       return rearranged(source, [order](const uint8_t* s, uint8_t* d, int w) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/pixels/NearestColour.h"
+#include "platform/ParallelFor.h"
 
 namespace lumo {
 namespace {
@@ -90,18 +91,37 @@ struct Box {
 std::vector<Cell> histogram(const Bitmap& rgb24) {
   constexpr int shift = 8 - kCellBits;
   constexpr size_t mask = (size_t(1) << kCellBits) - 1;
-  std::vector<Cell> cells(size_t(1) << (3 * kCellBits));
-  for (int y = 0; y < rgb24.height(); ++y) {
-    const uint8_t* s = rgb24.scanline(y);
-    for (int x = 0; x < rgb24.width(); ++x, s += 3) {
-      Cell& c = cells[size_t(s[0] >> shift) | size_t(s[1] >> shift) << kCellBits | size_t(s[2] >> shift) << (2 * kCellBits)];
-      ++c.count;
-      for (size_t i = 0; i < 3; ++i) {
-        c.sum[i] += s[i];
-        c.sumOfSquares[i] += uint64_t(s[i]) * s[i];
+  constexpr size_t kCells = size_t(1) << (3 * kCellBits);
+  // Bands of rows counted on all cores, each core into a histogram of its own; the sums
+  // are whole numbers, so adding them up gives what one pass gives.
+  constexpr int kBand = 64;
+  const size_t bands = size_t((rgb24.height() + kBand - 1) / kBand);
+  std::vector<std::vector<Cell>> partial(parallelWorkers(bands));
+  parallelFor(bands, [&](size_t band, size_t worker) {
+    std::vector<Cell>& cells = partial[worker];
+    if (cells.empty()) cells.resize(kCells);
+    const int y1 = std::min(rgb24.height(), int(band + 1) * kBand);
+    for (int y = int(band) * kBand; y < y1; ++y) {
+      const uint8_t* s = rgb24.scanline(y);
+      for (int x = 0; x < rgb24.width(); ++x, s += 3) {
+        Cell& c = cells[size_t(s[0] >> shift) | size_t(s[1] >> shift) << kCellBits | size_t(s[2] >> shift) << (2 * kCellBits)];
+        ++c.count;
+        for (size_t i = 0; i < 3; ++i) {
+          c.sum[i] += s[i];
+          c.sumOfSquares[i] += uint64_t(s[i]) * s[i];
+        }
       }
     }
-  }
+  });
+  std::vector<Cell> cells(kCells);
+  for (const std::vector<Cell>& part : partial)
+    for (size_t i = 0; i < part.size(); ++i) {
+      cells[i].count += part[i].count;
+      for (size_t a = 0; a < 3; ++a) {
+        cells[i].sum[a] += part[i].sum[a];
+        cells[i].sumOfSquares[a] += part[i].sumOfSquares[a];
+      }
+    }
   for (size_t i = 0; i < cells.size(); ++i)
     cells[i].key = {uint8_t(i & mask), uint8_t(i >> kCellBits & mask), uint8_t(i >> (2 * kCellBits) & mask)};
   std::erase_if(cells, [](const Cell& c) { return c.count == 0; });

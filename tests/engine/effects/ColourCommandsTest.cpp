@@ -53,14 +53,17 @@ TEST(ChannelSwapTest, CodesRearrangeAsTheCaptionsSay) {
     Rgb expected;
   } cases[] = {{"RGB->RBG", "GBR", {10, 30, 20}}, {"RGB->BGR", "RGB", {30, 20, 10}}, {"RGB->BRG", "RBG", {20, 30, 10}},
                {"RGB->GRB", "BRG", {20, 10, 30}}, {"RGB->GBR", "GRB", {30, 10, 20}}, {"unchanged", "BGR", {10, 20, 30}}};
-  const Bitmap source = test::uniform(5, 3, {10, 20, 30});
+  // Rows long enough for the pixels to go by groups, and a few past the last group.
+  const Bitmap source = test::uniform(23, 3, {10, 20, 30});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.caption);
     for (const F format : {F::ie24RGB, F::ie32RGB, F::ie48RGB, F::ie8p, F::ieCMYK}) {
       SCOPED_TRACE(pixelFormatName(format));
       const Bitmap swapped = swapChannels(convertPixelFormat(source, format), c.code);
       EXPECT_EQ(swapped.format(), format);
-      EXPECT_EQ(pixel(convertToRGB24(swapped), 4, 2), c.expected);
+      const Bitmap shown = convertToRGB24(swapped);
+      for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 23; ++x) ASSERT_EQ(pixel(shown, x, y), c.expected) << x << "," << y;
     }
   }
 }
