@@ -128,10 +128,14 @@ void TFormRGBChannels::showPicture(Bitmap picture) {
   iev->updateImage();
 }
 
+void TFormRGBChannels::enableControlsOf(ChannelModel model) {
+  for (QCheckBox* box : {chRed, chGreen, chBlue}) box->setEnabled(model == ChannelModel::RGB);
+  rgCMYK->setEnabled(model == ChannelModel::CMYK);
+  rgHSV->setEnabled(model == ChannelModel::HSV);
+}
+
 void TFormRGBChannels::rbRGBChannelsClick() {
-  for (QCheckBox* box : {chRed, chGreen, chBlue}) box->setEnabled(true);
-  rgCMYK->setEnabled(false);
-  rgHSV->setEnabled(false);
+  enableControlsOf(ChannelModel::RGB);
   chRedClick();
 }
 
@@ -148,18 +152,14 @@ void TFormRGBChannels::chRedClick() {
 }
 
 void TFormRGBChannels::rbCMYBChannelsClick() {
-  for (QCheckBox* box : {chRed, chGreen, chBlue}) box->setEnabled(false);
-  rgCMYK->setEnabled(true);
-  rgHSV->setEnabled(false);
+  enableControlsOf(ChannelModel::CMYK);
   rgCMYKClick();
 }
 
 void TFormRGBChannels::rgCMYKClick() { showPicture(channelAsGrey(merged_, ChannelModel::CMYK, rgCMYK->itemIndex())); }
 
 void TFormRGBChannels::rbHSVChannelsClick() {
-  for (QCheckBox* box : {chRed, chGreen, chBlue}) box->setEnabled(false);
-  rgCMYK->setEnabled(false);
-  rgHSV->setEnabled(true);
+  enableControlsOf(ChannelModel::HSV);
   rgHSVClick();
 }
 

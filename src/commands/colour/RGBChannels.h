@@ -4,6 +4,7 @@
 // hue, saturation, value) shown as grey. It shows a copy and never changes the document.
 #include <QDialog>
 
+#include "engine/effects/Channels.h"
 #include "engine/layers/LayerStack.h"
 
 class QCheckBox;
@@ -52,6 +53,8 @@ class TFormRGBChannels : public QDialog {
   void rgCMYKClick();
   void rgHSVClick();
   void translate();
+  // The check boxes, or the one radio group, of the chosen kind of channels.
+  void enableControlsOf(ChannelModel model);
   void showPicture(Bitmap picture);
 
   const LayerStack* source_ = nullptr;

@@ -55,6 +55,17 @@ TEST(RedEyeTest, ThePupilTurnsDarkAndOtherRedStays) {
     }
 }
 
+TEST(RedEyeTest, RoundSpotsOfOtherRedsStay) {
+  // A brown button, and a pupil-red spot on the orange-red shell of a beetle.
+  const Bitmap picture = test::makeRgb24(200, 120, [](int x, int y) {
+    if (within(x, y, 40, 60, 6, 6)) return Rgb{100, 48, 2};
+    if (within(x, y, 140, 60, 5, 5)) return kPupil;
+    if (within(x, y, 140, 60, 30, 22)) return Rgb{205, 80, 5};
+    return kSkin;
+  });
+  EXPECT_TRUE(removeRedEyes(picture).samePixels(picture));
+}
+
 TEST(RedEyeTest, OnlyTheSelectionIsSearched) {
   const Bitmap photo = eyeAndApple();
   // A selection around the apple alone, small enough that the apple might pass for a
