@@ -3,6 +3,7 @@
 #include <array>
 #include <algorithm>
 #include <limits>
+#include <queue>
 #include <stdexcept>
 
 #include "engine/pixels/NearestColour.h"
@@ -154,14 +155,19 @@ Box makeBox(const std::vector<Cell>& cells, size_t begin, size_t end) {
 
 std::vector<PaletteEntry> medianCut(std::vector<Cell> cells, int maxColours) {
   std::vector<Box> boxes{makeBox(cells, 0, cells.size())};
-  while (int(boxes.size()) < maxColours) {
+  // The splittable boxes by cost, the first of equal cost on top; a palette of thousands
+  // of entries then costs no more than a look at the top each time.
+  auto cheaper = [&boxes](size_t a, size_t b) {
+    return boxes[a].error < boxes[b].error || (boxes[a].error == boxes[b].error && a > b);
+  };
+  std::priority_queue<size_t, std::vector<size_t>, decltype(cheaper)> splittable(cheaper);
+  if (boxes.front().splittable()) splittable.push(0);
+  while (int(boxes.size()) < maxColours && !splittable.empty()) {
     // Split the box that costs most: large areas get fine steps, while a small spot of a
     // colour far from the rest still ends up with an entry of its own.
-    Box* worst = nullptr;
-    for (Box& b : boxes)
-      if (b.splittable() && (!worst || b.error > worst->error)) worst = &b;
-    if (!worst) break;  // every box is a single cell
-    const Box box = *worst;
+    const size_t worst = splittable.top();
+    splittable.pop();
+    const Box box = boxes[worst];
     const auto first = cells.begin() + std::ptrdiff_t(box.begin);
     const auto last = cells.begin() + std::ptrdiff_t(box.end);
     std::sort(first, last, [axis = box.axis](const Cell& a, const Cell& b) { return a.key[axis] < b.key[axis]; });
@@ -169,8 +175,10 @@ std::vector<PaletteEntry> medianCut(std::vector<Cell> cells, int maxColours) {
     uint64_t below = cells[box.begin].count;
     size_t mid = box.begin + 1;
     while (mid + 1 < box.end && below < box.count / 2) below += cells[mid++].count;
-    *worst = makeBox(cells, box.begin, mid);
+    boxes[worst] = makeBox(cells, box.begin, mid);
     boxes.push_back(makeBox(cells, mid, box.end));
+    for (const size_t part : {worst, boxes.size() - 1})
+      if (boxes[part].splittable()) splittable.push(part);
   }
 
   std::vector<PaletteEntry> palette;

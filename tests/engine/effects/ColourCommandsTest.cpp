@@ -188,7 +188,7 @@ TEST(ReduceColoursTest, LeavesAtMostNColoursInEveryFormat) {
   for (const F format : kFormats) {
     SCOPED_TRACE(pixelFormatName(format));
     const Bitmap picture = convertPixelFormat(source, format);
-    for (const int n : {1, 2, 16}) {
+    for (const int n : {1, 2, 16, 1000}) {
       const Bitmap reduced = reduceColours(picture, n);
       ASSERT_EQ(reduced.format(), format);
       EXPECT_LE(coloursOf(reduced).size(), size_t(n)) << n;
