@@ -99,7 +99,7 @@ Bitmap removeRedEyes(const Bitmap& source, const SelectionMask* within) {
                              stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT)),
                     stats.at<int>(label, cv::CC_STAT_AREA), label};
     if (!looksLikeRedEye(blob, labels, reddish, largest)) continue;
-    eyes.setTo(255, labels == label);
+    eyes(blob.box).setTo(255, labels(blob.box) == label);
     any = true;
   }
   if (!any) return source;
