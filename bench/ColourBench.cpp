@@ -6,6 +6,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "BenchCores.h"
 #include "BenchPhoto.h"
 #include "BenchReport.h"
 #include "engine/effects/ChannelSwap.h"
@@ -68,6 +69,10 @@ int main() {
   Bitmap reduced;
   const double reduce = bench::fastestSeconds(3, [&] { reduced = reduceColours(photo, 256); });
   report("colour_reduce_256_dithered_24mp", reduce, "s", "<=", 1);
+  // Processor time of both cores together: what the wall time would be twice over on a
+  // machine that other programs leave alone.
+  const double reduceCpu = bench::fastestCpuSeconds(3, [&] { reduceColours(photo, 256); });
+  report("colour_reduce_256_dithered_24mp_cpu", reduceCpu, "s", "<=", 2);
   const Bitmap medianCut = convertToRGB24(quantizeToPalette(photo, 256));
   report("colour_reduce_256_dithered_mean_error", meanError(photo, reduced), "levels", ">", 0);
   report("colour_reduce_256_median_cut_mean_error", meanError(photo, medianCut), "levels", ">", 0);
