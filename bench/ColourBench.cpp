@@ -69,8 +69,8 @@ int main() {
   Bitmap reduced;
   const double reduce = bench::fastestSeconds(3, [&] { reduced = reduceColours(photo, 256); });
   report("colour_reduce_256_dithered_24mp", reduce, "s", "<=", 1);
-  // Processor time of both cores together: what the wall time would be twice over on a
-  // machine that other programs leave alone.
+  // Processor time of both cores together: on a machine that other programs leave alone
+  // the wall time is about half of it, whatever the load while this runs.
   const double reduceCpu = bench::fastestCpuSeconds(3, [&] { reduceColours(photo, 256); });
   report("colour_reduce_256_dithered_24mp_cpu", reduceCpu, "s", "<=", 2);
   const Bitmap medianCut = convertToRGB24(quantizeToPalette(photo, 256));
