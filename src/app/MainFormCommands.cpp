@@ -37,6 +37,7 @@
 #include "versions/VersionsPanel.h"
 #include "commands/CommandButtons.h"
 #include "commands/GeometryCommands.h"
+#include "commands/colour/ColourCommands.h"
 #include "commands/ImageCommands.h"
 #include "engine/io/ImageInfo.h"
 #include "engine/render/VectorPaint.h"
@@ -95,6 +96,7 @@ void LumoraMainForm::bindCommands() {
   imageCommands_->bindActions(a);
   geometryCommands_ = new GeometryCommands(*this, this);
   geometryCommands_->bindActions(a);
+  (new ColourCommands(*this, this))->bindActions(a);
   bindCommandButtons(this, a);
 
   // The start screen's buttons are the open and new commands, enabled as they are.
