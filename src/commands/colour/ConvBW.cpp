@@ -10,6 +10,7 @@
 
 #include "commands/colour/RadioGroup.h"
 #include "settings/Translation.h"
+#include "core/DialogButtons.h"
 
 namespace lumo {
 
@@ -33,15 +34,10 @@ TfrmConvertBW::TfrmConvertBW(QWidget* parent) : QDialog(parent) {
   threshold->addWidget(Edit1, 1);
   threshold->addWidget(SpeedButton1);
 
-  btnOK = new QPushButton(this);
-  btnOK->setObjectName("btnOK");
-  btnOK->setDefault(true);
-  btnCancel = new QPushButton(this);
-  btnCancel->setObjectName("btnCancel");
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
+  const DialogButtons okCancel = addDialogButtons(this);
+  btnOK = okCancel.ok;
+  btnCancel = okCancel.cancel;
+  QHBoxLayout* buttons = okCancel.row;
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(RadioGroup1);
