@@ -3,25 +3,19 @@
 // writer), how late the window's events run while the copy is written, the first stroke
 // after a snapshot against the same stroke without one, and the writer's time against
 // a plain project save of the same versions, all measured in the same run.
-#include <QApplication>
 #include <QEventLoop>
-#include <QTemporaryDir>
-#include <QTest>
 
 #include <algorithm>
 #include <chrono>
 
 #include "BenchPhoto.h"
 #include "BenchReport.h"
+#include "BenchWindow.h"
 #include "GuiLateness.h"
-#include "app/DarkStyle.h"
 #include "app/LumoraMainForm.h"
 #include "autosave/Autosave.h"
-#include "core/Forms.h"
 #include "document/Document.h"
 #include "document/ProjectFile.h"
-#include "platform/SettingsStore.h"
-#include "platform/UserFolders.h"
 
 using namespace lumo;
 
@@ -59,17 +53,11 @@ double median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench::useOffscreenUnlessSet();
   QApplication app(argc, argv);
-  QTemporaryDir root;
-  applyDarkStyle(app);
-  setUserFoldersRoot(root.path(), QStringLiteral(LUMO_SOURCE_DIR "/data"));
-  SettingsStore store(root.filePath("settings.ini"));
-  Forms forms(store);
-  LumoraMainForm& window = *forms.mainForm;
-  window.resize(1920, 1080);
-  window.show();
-  (void)QTest::qWaitForWindowExposed(&window, 5000);
+  bench::BenchWindow shown(app);
+  LumoraMainForm& window = shown.window();
+  const QTemporaryDir& root = shown.root;
 
   // Five photos; the versions share their planes, as duplicated versions do until edited.
   std::vector<Bitmap> photos;

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include "core/ProgramInfo.h"
 #include "core/ProgramSeams.h"
 #include "core/Workspace.h"
 #include "document/VersionModel.h"
@@ -42,11 +43,6 @@ class TabsList;
 class TitleBar;
 class VersionView;
 class VersionsPanel;
-
-// The program's version, shown after its name in the title bar.
-inline constexpr char kProgramVersion[] = "1.5";
-// Where translations are sent.
-inline constexpr char kSupportAddress[] = "translations@lumora-editor.org";
 
 // Set once the command-line file was opened or a file arrived from a later instance;
 // from then on the first showing never opens the command-line file again.

@@ -37,6 +37,7 @@
 #include "versions/VersionsPanel.h"
 #include "commands/CommandButtons.h"
 #include "commands/GeometryCommands.h"
+#include "commands/colour/ColourCommands.h"
 #include "commands/ImageCommands.h"
 #include "engine/io/ImageInfo.h"
 #include "engine/render/VectorPaint.h"
@@ -44,6 +45,8 @@
 #include "filecommands/OpenCommand.h"
 #include "platform/SettingsStore.h"
 #include "settings/Translation.h"
+#include "update/UpdateCommands.h"
+#include "update/UpdateServer.h"
 
 namespace lumo {
 
@@ -69,6 +72,8 @@ void LumoraMainForm::bindCommands() {
   a.setHandler("ActionFullScreen", [this] { SetFullScreen(!fullScreen_); });
   a.setHandler("ActionAlwaysOnTop", [this] { alwaysOnTopCommand(); });
   a.setHandler("ActionHelpUsTranslate", [this] { AddLanguageClick(); });
+  a.setHandler("ActionCheckForUpdates", [this] { ActionCheckForUpdatesExecute(this); });
+  a.action("ActionCheckForUpdates")->setVisible(updateCheckEnabled());
   HistoryPanel* history = history_;
   a.setHandler("ActionUndo", [history] { history->ActionUndoExecute(); });
   a.setHandler("ActionRedo", [history] { history->ActionRedoExecute(); });
@@ -91,6 +96,7 @@ void LumoraMainForm::bindCommands() {
   imageCommands_->bindActions(a);
   geometryCommands_ = new GeometryCommands(*this, this);
   geometryCommands_->bindActions(a);
+  (new ColourCommands(*this, this))->bindActions(a);
   bindCommandButtons(this, a);
 
   // The start screen's buttons are the open and new commands, enabled as they are.

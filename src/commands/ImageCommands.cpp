@@ -6,11 +6,13 @@
 #include <optional>
 
 #include "core/MainActions.h"
+#include "core/ProgramSeams.h"
 #include "core/Prompter.h"
 #include "core/Workspace.h"
 #include "document/VersionModel.h"
 #include "commands/CommandSupport.h"
 #include "commands/Rasterize.h"
+#include "engine/pixels/PixelConvert.h"
 #include "engine/render/Compositor.h"
 #include "engine/selection/SelectionOutline.h"
 #include "engine/widgets/PreviewsDialog.h"
@@ -147,6 +149,10 @@ void ImageCommands::record(VersionModel& model, const QString& caption, const st
     const Bitmap& old = static_cast<const ImageLayer&>(layers.at(targets[i])).bitmap;
     resized |= results[i].width() != old.width() || results[i].height() != old.height();
   }
+  // The result takes the program's colour mode, as every colour entering the picture does.
+  for (Bitmap& result : results)
+    if (!result.isNull() && result.format() != CurrentColorMode())
+      if (!tryPixelWork([&] { result = convertPixelFormat(result, CurrentColorMode()); })) return;
   History::Transaction change = model.begin(caption, resized ? StepKind::Stack : StepKind::LayerPixels, targets);
   for (size_t i = 0; i < targets.size(); ++i)
     setLayerPixels(static_cast<ImageLayer&>(layers.at(targets[i])), std::move(results[i]));

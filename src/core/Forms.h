@@ -15,6 +15,7 @@ class TFormPresetEditor;
 class TFormPresetSelection;
 class TFormRAWImport;
 class TfrmResize;
+class TFormRGBChannels;
 
 struct Forms {
   explicit Forms(SettingsStore& store);
@@ -23,6 +24,7 @@ struct Forms {
   std::unique_ptr<TFormNewImage> FormNewImage;
   std::unique_ptr<TfrmBatchConverter> frmBatchConverter;
   std::unique_ptr<TfrmResize> frmResize;
+  std::unique_ptr<TFormRGBChannels> FormRGBChannels;
   std::unique_ptr<TFormPresetEditor> FormPresetEditor;
   std::unique_ptr<TFormPresetSelection> FormPresetSelection;
   std::unique_ptr<TFormCullAndOpenDialog> FormCullAndOpenDialog;

@@ -13,6 +13,7 @@
 #include "core/Prompter.h"
 #include "engine/render/VectorPaint.h"
 #include "settings/Translation.h"
+#include "core/DialogButtons.h"
 
 namespace lumo {
 
@@ -40,15 +41,10 @@ TFormNewImage::TFormNewImage(QWidget* parent) : QDialog(parent) {
   auto* body = new QHBoxLayout;
   body->addWidget(cbBody, 1);
   body->addWidget(btnColor);
-  btnOK = new QPushButton(this);
-  btnOK->setObjectName("btnOK");
-  btnOK->setDefault(true);  // Enter acts as OK
-  btnCancel = new QPushButton(this);
-  btnCancel->setObjectName("btnCancel");
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
+  const DialogButtons okCancel = addDialogButtons(this);
+  btnOK = okCancel.ok;
+  btnCancel = okCancel.cancel;
+  QHBoxLayout* buttons = okCancel.row;
   grid->addWidget(lblTitle, 0, 0);
   grid->addWidget(edtTitle, 0, 1);
   grid->addWidget(lblSize, 1, 0);

@@ -237,19 +237,19 @@ class RecoveryOfferTest : public AutosaveTest {
     QString file;
     std::vector<Version> versions;
   };
+  // Copy `n` of `session`, with its info.
+  static void writeCopy(const RecoverySession& session, int n, const Left& document) {
+    std::vector<const Version*> versions;
+    for (const Version& v : document.versions) versions.push_back(&v);
+    EXPECT_EQ(saveProjectFile(session.copyPath(n), versions), QString());
+    QFile info(session.infoPath(n));
+    EXPECT_TRUE(info.open(QIODevice::WriteOnly));
+    info.write(writeRecoveryInfo({document.file, true}));
+  }
   QString leaveBehind(const std::vector<Left>& documents) {
     auto session = RecoverySession::create(recoveryFolder());
     EXPECT_TRUE(session);
-    int n = 0;
-    for (const Left& d : documents) {
-      ++n;
-      std::vector<const Version*> versions;
-      for (const Version& v : d.versions) versions.push_back(&v);
-      EXPECT_EQ(saveProjectFile(session->copyPath(n), versions), QString());
-      QFile info(session->infoPath(n));
-      EXPECT_TRUE(info.open(QIODevice::WriteOnly));
-      info.write(writeRecoveryInfo({d.file, true}));
-    }
+    for (size_t n = 0; n < documents.size(); ++n) writeCopy(*session, int(n + 1), documents[n]);
     return session->folder();  // the lock goes with the session: its owner has ended
   }
   // The dialog's answer: uncheck the rows `unchecked`, then press `button`.
@@ -314,13 +314,7 @@ TEST_F(RecoveryOfferTest, TheCheckedCopiesAreRestoredAsModifiedDocumentsUnderThe
 TEST_F(RecoveryOfferTest, AnotherRunningEditorsCopiesAreNeitherOfferedNorTouched) {
   auto running = RecoverySession::create(recoveryFolder());
   ASSERT_TRUE(running);
-  std::vector<Version> versions = {testVersion("Original", 8, 8, 1, 1)};
-  const Version* only = &versions[0];
-  ASSERT_EQ(saveProjectFile(running->copyPath(1), {only}), QString());
-  QFile info(running->infoPath(1));
-  ASSERT_TRUE(info.open(QIODevice::WriteOnly));
-  info.write(writeRecoveryInfo({"/a.jpg", true}));
-  info.close();
+  writeCopy(*running, 1, {"/a.jpg", {testVersion("Original", 8, 8, 1, 1)}});
   autosave().offerRecovery();
   EXPECT_TRUE(prompter_.dialogsShown.isEmpty());
   EXPECT_EQ(QDir(running->folder()).entryList({"1.*"}, QDir::Files), QStringList({"1.info", "1.lmrd"}));

@@ -16,6 +16,7 @@
 #include "autosave/RecoveryFixtures.h"
 #include "autosave/RecoveryFolder.h"
 #include "document/ProjectFile.h"
+#include "support/PrivateUser.h"
 
 namespace lumo {
 namespace {
@@ -43,18 +44,7 @@ EditorLog parse(const QByteArray& text) {
 
 class CrashRecoveryTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    for (const char* sub : {"home", "config", "data", "runtime", "cache"}) QDir().mkpath(root_.filePath(sub));
-    QFile::setPermissions(root_.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    env_ = QProcessEnvironment::systemEnvironment();
-    env_.insert("QT_QPA_PLATFORM", "offscreen");
-    env_.insert("HOME", root_.filePath("home"));
-    env_.insert("XDG_CONFIG_HOME", root_.filePath("config"));
-    env_.insert("XDG_DATA_HOME", root_.filePath("data"));
-    env_.insert("XDG_CACHE_HOME", root_.filePath("cache"));
-    env_.insert("XDG_RUNTIME_DIR", root_.filePath("runtime"));
-    env_.insert("TMPDIR", root_.path());
-  }
+  void SetUp() override { env_ = privateUserEnvironment(QDir(root_.path())); }
   QByteArray logSince(qint64 offset) const {
     QFile f(root_.filePath("log.txt"));
     if (!f.open(QIODevice::ReadOnly)) return {};

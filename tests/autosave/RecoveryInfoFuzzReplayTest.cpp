@@ -1,9 +1,6 @@
-// The recovery info fuzzer's seeds, cut short and flipped, and every input kept from
-// fuzzing go through the reader on each test run.
+// The recovery info fuzzer's seeds, whole, cut short and flipped, go through the reader
+// on each test run (the inputs kept from fuzzing are replayed with the others').
 #include <gtest/gtest.h>
-
-#include <QDir>
-#include <QFile>
 
 #include "RecoveryInfoFuzz.h"
 #include "autosave/RecoveryInfo.h"
@@ -21,17 +18,6 @@ TEST(RecoveryInfoFuzzReplay, SeedsReadBackAndSurviveDamage) {
       flipped[i] ^= 0x25;
       fuzzRecoveryInfo(flipped.data(), flipped.size());
     }
-  }
-}
-
-TEST(RecoveryInfoFuzzReplay, KeptCorpus) {
-  const QDir dir(QStringLiteral(LUMO_SOURCE_DIR "/fuzz/corpus/recovery_info"));
-  ASSERT_TRUE(dir.exists());
-  for (const QString& entry : dir.entryList(QDir::Files)) {
-    QFile f(dir.filePath(entry));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray bytes = f.readAll();
-    fuzzRecoveryInfo(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
   }
 }
 
