@@ -4,6 +4,7 @@
 // after a snapshot against the same stroke without one, and the writer's time against
 // a plain project save of the same versions, all measured in the same run.
 #include <QEventLoop>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -91,7 +92,7 @@ int main(int argc, char** argv) {
   autosave.setTiming({.minuteMs = 1000, .quietMs = 10, .overdueMs = 1000, .retryMs = 1000, .tickMs = 3600000});
   window.settings().fAutosaveMinutes = 1;
 
-  std::vector<double> shares, withSnapshot, without, writes, lateness;
+  std::vector<double> shares, withSnapshot, without, writes, lateness, idleLateness;
   for (int round = 0; round < kRounds; ++round) {
     without.push_back(strokeMs(painted, layer, 3 * round));  // no snapshot holds its planes
     QApplication::processEvents();
@@ -102,24 +103,41 @@ int main(int argc, char** argv) {
       written = true;
       wait.quit();
     });
+    bool taken = false;
+    const auto snapshot = QObject::connect(&autosave, &Autosave::snapshotTaken, [&] { taken = true; });
+    auto start = std::chrono::steady_clock::now();
+    for (;;) {  // the first copy of a run waits a tick for its session
+      start = std::chrono::steady_clock::now();
+      autosave.tick();
+      if (taken) break;
+      QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    shares.push_back(msSince(start));
+    QObject::disconnect(snapshot);
+    withSnapshot.push_back(strokeMs(painted, layer, 3 * round + 1));
     bench::GuiLateness late;
     late.start();
-    auto start = std::chrono::steady_clock::now();
-    autosave.tick();
-    shares.push_back(msSince(start));
-    withSnapshot.push_back(strokeMs(painted, layer, 3 * round + 1));
     if (!written) wait.exec();
     writes.push_back(msSince(start));
     late.stop();
     lateness.push_back(late.worstMs());
+    // The same time without a copy being written, for the same machine at this moment.
+    bench::GuiLateness idle;
+    QTimer::singleShot(int(std::min(writes.back(), 5000.0)), &wait, &QEventLoop::quit);
+    idle.start();
+    wait.exec();
+    idle.stop();
+    idleLateness.push_back(idle.worstMs());
     QObject::disconnect(connection);
     std::printf("round %d: snapshot %.2f ms, stroke %.2f ms without a snapshot and %.2f ms after one, "
-                "copy written in %.0f ms (plain save %.0f ms)\n",
-                round + 1, shares.back(), without.back(), withSnapshot.back(), writes.back(), saveMs);
+                "copy written in %.0f ms (plain save %.0f ms), window late by %.1f ms at worst (%.1f ms idle)\n",
+                round + 1, shares.back(), without.back(), withSnapshot.back(), writes.back(), saveMs, lateness.back(),
+                idleLateness.back());
   }
 
   bench::report("autosave_3x24mp_gui_share_ms", *std::max_element(shares.begin(), shares.end()), "ms", "<=", 5);
   bench::report("autosave_3x24mp_gui_lateness_ms", median(lateness), "ms", "<=", 16);
+  bench::report("autosave_3x24mp_gui_lateness_vs_idle_ms", median(lateness) - median(idleLateness), "ms", "<=", 4);
   bench::report("autosave_first_stroke_extra_ms", median(withSnapshot) - median(without), "ms", "<=", 2);
   bench::report("autosave_3x24mp_write_vs_plain_save", median(writes) / saveMs, "x", "<=", 1.5);
   window.autosave().endOfRun();

@@ -134,13 +134,27 @@ void Autosave::tick() {
 
 bool Autosave::ensureSession() {
   if (!session_) session_ = RecoverySession::create(root_);
-  if (!session_) reportFailure(formatText(TranslateText("Recovery copies cannot be written to \"%s\"."), {root_}));
+  if (!session_) reportSessionFailure();
   return session_ != nullptr;
 }
 
+void Autosave::reportSessionFailure() {
+  reportFailure(formatText(TranslateText("Recovery copies cannot be written to \"%s\"."), {root_}));
+}
+
 void Autosave::writeCopy(Document* document, Tracked& tracked) {
-  if (!ensureSession()) {
-    notBefore_ = clock_() + timing_.retryMs;
+  // The first copy waits for the session, which the writer makes; the next tick takes it.
+  if (!session_) {
+    if (sessionAsked_) return;
+    sessionAsked_ = true;
+    writer_.createSession(root_, [this](std::unique_ptr<RecoverySession> made) {
+      sessionAsked_ = false;
+      if (!session_) session_ = std::move(made);
+      if (!session_ && !ended_) {
+        notBefore_ = clock_() + timing_.retryMs;
+        reportSessionFailure();
+      }
+    });
     return;
   }
   std::vector<Version> versions;

@@ -80,7 +80,9 @@ class Autosave : public QObject {
   bool userIsBusy() const;
   void writeCopy(Document* document, Tracked& tracked);
   void written(quint64 job, const QString& error);
+  // Makes the session at once (for a restored copy, while the window starts).
   bool ensureSession();
+  void reportSessionFailure();
   void reportFailure(const QString& text);
   // Restores one copy as a modified document, which takes the copy over.
   void restore(const LeftCopy& copy);
@@ -91,6 +93,7 @@ class Autosave : public QObject {
   AutosaveTiming timing_;
   QString root_;
   std::unique_ptr<RecoverySession> session_;
+  bool sessionAsked_ = false;  // the writer is making the session
   std::map<Document*, Tracked> tracked_;
   std::optional<InFlight> inFlight_;
   qint64 lastChange_ = 0;

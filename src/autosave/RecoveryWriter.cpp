@@ -10,6 +10,7 @@
 #include <unistd.h>
 #endif
 
+#include "autosave/RecoveryFolder.h"
 #include "document/ProjectFile.h"
 
 namespace lumo {
@@ -66,6 +67,15 @@ void RecoveryWriter::write(quint64 job, const QString& copyPath, const QString& 
     snapshot->clear();  // the pixels the versions share with the window are let go at once
     if (stopping) return;
     QMetaObject::invokeMethod(this, [this, job, error] { emit written(job, error); }, Qt::QueuedConnection);
+  });
+}
+
+void RecoveryWriter::createSession(const QString& root,
+                                   std::function<void(std::unique_ptr<RecoverySession>)> made) {
+  add([this, root, made](const std::atomic<bool>& stopping) {
+    auto session = std::make_shared<std::unique_ptr<RecoverySession>>(RecoverySession::create(root));
+    if (stopping) return;
+    QMetaObject::invokeMethod(this, [made, session] { made(std::move(*session)); }, Qt::QueuedConnection);
   });
 }
 

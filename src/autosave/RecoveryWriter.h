@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "document/Version.h"
 
 namespace lumo {
+
+class RecoverySession;
 
 class RecoveryWriter : public QObject {
   Q_OBJECT
@@ -30,6 +33,9 @@ class RecoveryWriter : public QObject {
   // tells the outcome of job `job`.
   void write(quint64 job, const QString& copyPath, const QString& infoPath, const QByteArray& info,
              std::vector<Version> versions);
+  // Makes a new session in `root` (its folders and lock cost the window nothing);
+  // `made` receives it, or nullptr when it cannot be made, on the owner's thread.
+  void createSession(const QString& root, std::function<void(std::unique_ptr<RecoverySession>)> made);
   // Deletes the files once the jobs given before are done.
   void remove(const QStringList& paths);
   // Drops the jobs that have not started and stops the one under way (a copy cut

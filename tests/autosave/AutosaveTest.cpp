@@ -68,11 +68,14 @@ class AutosaveTest : public WindowTest {
     for (int y = 0; y < 4; ++y) std::fill_n(pixels.mutableScanline(y), 12, value);
     step.commit();
   }
-  // Ticks at `time` and lets the write it starts finish and report.
+  // Ticks at `time` and lets the write it starts finish and report (the first copy
+  // of a run takes a second tick, once the writer has made the session).
   void tickAt(qint64 time) {
     now_ = time;
-    autosave().tick();
-    settle();
+    for (int i = 0; i < 2; ++i) {
+      autosave().tick();
+      settle();
+    }
   }
   void settle() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // closed tabs go
