@@ -1,8 +1,9 @@
 // What an autosave of a large document costs the window: three 24-megapixel versions of
 // five layers each. The window's own share (taking the snapshot and handing it to the
 // writer), how late the window's events run while the copy is written, the first stroke
-// after a snapshot against the same stroke without one, and the writer's time against
-// a plain project save of the same versions, all measured in the same run.
+// on the current layer at once and a moment after a snapshot against the same stroke
+// without one, and the writer's time against a plain project save of the same
+// versions, all measured in the same run.
 #include <QEventLoop>
 #include <QTimer>
 
@@ -22,7 +23,7 @@ using namespace lumo;
 
 namespace {
 
-constexpr int kWidth = 6000, kHeight = 4000, kVersions = 3, kLayers = 5, kRounds = 3;
+constexpr int kWidth = 6000, kHeight = 4000, kVersions = 3, kLayers = 5, kRounds = 2;
 
 double msSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
   VersionModel& painted = *document.at(0);
   const int layer = kLayers - 1;
   (void)static_cast<ImageLayer&>(painted.layers().at(layer)).bitmap.mutableBits();  // its own plane from now on
+  painted.layers().selectOnly(layer);  // the layer the user paints on
   QApplication::processEvents();
 
   std::vector<const Version*> plain;
@@ -92,7 +94,7 @@ int main(int argc, char** argv) {
   autosave.setTiming({.minuteMs = 1000, .quietMs = 10, .overdueMs = 1000, .retryMs = 1000, .tickMs = 3600000});
   window.settings().fAutosaveMinutes = 1;
 
-  std::vector<double> shares, withSnapshot, without, writes, lateness, idleLateness;
+  std::vector<double> shares, withSnapshot, soonAfter, without, writes, lateness, idleLateness;
   QEventLoop wait;
   bool taken = false, written = false;
   QObject::connect(&autosave, &Autosave::snapshotTaken, [&] { taken = true; });
@@ -139,21 +141,29 @@ int main(int argc, char** argv) {
     idle.stop();
     idleLateness.push_back(idle.worstMs());
 
-    // A stroke at once after the next snapshot (a renamed version calls for it).
+    // A stroke at once after the next snapshot (a renamed version calls for one), and
+    // one a quarter of a second after it, as soon as a user could start one.
     document.at(1)->setVersionName(QStringLiteral("Renamed %1").arg(round));
     snapshot();
     withSnapshot.push_back(strokeMs(painted, layer, 3 * round + 1));
     waitUntilWritten();
+    document.at(1)->setVersionName(QStringLiteral("Renamed again %1").arg(round));
+    snapshot();
+    idleFor(250);
+    soonAfter.push_back(strokeMs(painted, layer, 3 * round + 2));
+    waitUntilWritten();
     std::printf("round %d: snapshot %.2f ms, copy written in %.0f ms (plain save %.0f ms), window late by %.1f ms "
-                "at worst (%.1f ms without a copy); stroke %.2f ms without a snapshot, %.2f ms after one\n",
+                "at worst (%.1f ms without a copy); stroke %.2f ms without a snapshot, %.2f ms at once after one, "
+                "%.2f ms 250 ms after one\n",
                 round + 1, shares.back(), writes.back(), saveMs, lateness.back(), idleLateness.back(), without.back(),
-                withSnapshot.back());
+                withSnapshot.back(), soonAfter.back());
   }
 
   bench::report("autosave_3x24mp_gui_share_ms", *std::max_element(shares.begin(), shares.end()), "ms", "<=", 5);
   bench::report("autosave_3x24mp_gui_lateness_ms", median(lateness), "ms", "<=", 16);
   bench::report("autosave_3x24mp_gui_lateness_vs_idle_ms", median(lateness) - median(idleLateness), "ms", "report", 0);
-  bench::report("autosave_first_stroke_extra_ms", median(withSnapshot) - median(without), "ms", "<=", 2);
+  bench::report("autosave_first_stroke_at_once_extra_ms", median(withSnapshot) - median(without), "ms", "<=", 2);
+  bench::report("autosave_first_stroke_250ms_later_extra_ms", median(soonAfter) - median(without), "ms", "<=", 2);
   bench::report("autosave_3x24mp_write_vs_plain_save", median(writes) / saveMs, "x", "<=", 1.5);
   window.autosave().endOfRun();
   return 0;

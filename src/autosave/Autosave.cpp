@@ -162,8 +162,10 @@ void Autosave::writeCopy(Document* document, Tracked& tracked) {
   const quint64 job = ++lastJob_;
   inFlight_ = InFlight{job, document, tracked.generation, tracked.dirtySince};
   tracked.dirtySince = -1;
+  const VersionModel* current = document->current();
   writer_.write(job, session_->copyPath(tracked.number), session_->infoPath(tracked.number),
-                writeRecoveryInfo({document->TheFileName(), document->holdsWholeFile()}), std::move(versions));
+                writeRecoveryInfo({document->TheFileName(), document->holdsWholeFile()}), std::move(versions),
+                document->currentIndex(), current ? current->layers().currentIndex() : -1);
   emit snapshotTaken(document, job);
 }
 

@@ -33,6 +33,16 @@ QString writeInfo(const QString& path, const QByteArray& info) {
   return {};
 }
 
+// The snapshot shares its pixel planes with the window until one side writes: a
+// private copy made here spares the window the copy its next stroke would make.
+void takeOwnCopy(Version& version, int layer) {
+  if (layer < 0 || layer >= version.Layers.count()) return;
+  if (auto* image = layerAs<ImageLayer>(&version.Layers.at(layer))) {
+    (void)image->bitmap.mutableBits();
+    if (image->bitmap.hasAlpha()) (void)image->bitmap.mutableAlphaBits();
+  }
+}
+
 struct Stopped : std::runtime_error {
   Stopped() : std::runtime_error("stopped") {}
 };
@@ -52,9 +62,10 @@ RecoveryWriter::~RecoveryWriter() {
 }
 
 void RecoveryWriter::write(quint64 job, const QString& copyPath, const QString& infoPath, const QByteArray& info,
-                           std::vector<Version> versions) {
+                           std::vector<Version> versions, int ownVersion, int ownLayer) {
   auto snapshot = std::make_shared<std::vector<Version>>(std::move(versions));
-  add([this, job, copyPath, infoPath, info, snapshot](const std::atomic<bool>& stopping) {
+  add([this, job, copyPath, infoPath, info, snapshot, ownVersion, ownLayer](const std::atomic<bool>& stopping) {
+    if (ownVersion >= 0 && ownVersion < int(snapshot->size())) takeOwnCopy((*snapshot)[size_t(ownVersion)], ownLayer);
     QString error = writeInfo(infoPath, info);
     if (error.isEmpty()) {
       std::vector<const Version*> versions;

@@ -30,9 +30,11 @@ class RecoveryWriter : public QObject {
   ~RecoveryWriter() override;  // stops the job under way and waits for the thread
 
   // Writes `info` to `infoPath`, then `versions` as a project to `copyPath`; `written`
-  // tells the outcome of job `job`.
+  // tells the outcome of job `job`. The pixels of layer `ownLayer` of version
+  // `ownVersion` (the one the user paints on next, most likely) are first copied here,
+  // so the window's next stroke on it need not copy the whole layer.
   void write(quint64 job, const QString& copyPath, const QString& infoPath, const QByteArray& info,
-             std::vector<Version> versions);
+             std::vector<Version> versions, int ownVersion = -1, int ownLayer = -1);
   // Makes a new session in `root` (its folders and lock cost the window nothing);
   // `made` receives it, or nullptr when it cannot be made, on the owner's thread.
   void createSession(const QString& root, std::function<void(std::unique_ptr<RecoverySession>)> made);

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "autosave/AutosavePolicy.h"
 #include "autosave/RecoveryFolder.h"
@@ -214,6 +216,30 @@ TEST_F(RecoveryWriterTest, WritesTheInfoAndAWholeCopyThatReadsBackLayerByLayer) 
   QFile infoFile(info);
   ASSERT_TRUE(infoFile.open(QIODevice::ReadOnly));
   EXPECT_EQ(readRecoveryInfo(infoFile.readAll()), (RecoveryInfo{"/home/ann/photo.jpg", false}));
+}
+
+TEST_F(RecoveryWriterTest, TheLayerPaintedNextIsLetGoFirstTheOthersWhenTheCopyIsWritten) {
+  RecoveryWriter writer;
+  ASSERT_TRUE(QDir().mkpath(root()));
+  std::vector<Version> window;  // what the window holds; the writer gets copies sharing its planes
+  for (int i = 0; i < 3; ++i) window.push_back(testVersion("Large", 1500, 1000, 3, uint32_t(20 + i)));
+  auto shared = [&](int version, int layer) {
+    const Bitmap& b = layerAs<ImageLayer>(&window[size_t(version)].Layers.at(layer))->bitmap;
+    return b.sharedPixels().use_count() > 2;  // the window's, this one, and the writer's
+  };
+  ASSERT_FALSE(shared(0, 2));
+  QSignalSpy spy(&writer, &RecoveryWriter::written);
+  writer.write(1, root() + "/1.lmrd", root() + "/1.info", "x", std::vector<Version>(window), 0, 2);
+  QElapsedTimer waited;
+  waited.start();
+  while (shared(0, 2) && waited.elapsed() < 60000) QThread::usleep(100);
+  EXPECT_FALSE(shared(0, 2));
+  // The rest is still being written.
+  EXPECT_TRUE(shared(0, 1));
+  EXPECT_TRUE(shared(2, 2));
+  ASSERT_TRUE(spy.wait(60000));
+  EXPECT_FALSE(shared(0, 1));
+  EXPECT_FALSE(shared(2, 2));
 }
 
 TEST_F(RecoveryWriterTest, AWriteThatFailsIsReported) {
