@@ -1,0 +1,113 @@
+#include "dialogs/HistogramBox.h"
+
+#include <algorithm>
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace lumo {
+namespace {
+
+// Each kind in its colour; the hue is drawn in the colour of every level instead.
+QColor kindColor(HistogramKind kind, const QPalette& palette) {
+  switch (kind) {
+    case hkRed: return QColor(0xE0, 0x30, 0x30);
+    case hkGreen: return QColor(0x30, 0xB0, 0x30);
+    case hkBlue: return QColor(0x40, 0x60, 0xF0);
+    default: return palette.color(QPalette::Text);
+  }
+}
+
+QColor hueColor(int level) { return QColor::fromHsv(level * 360 / 256, 220, 240); }
+
+}  // namespace
+
+HistogramBox::HistogramBox(QWidget* parent) : QWidget(parent) {
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void HistogramBox::setPicture(const Bitmap& picture) {
+  picture_ = picture;
+  counts_ = {};
+  counted_ = 0;
+  count();
+}
+
+void HistogramBox::setKinds(unsigned kinds) {
+  kinds_ = kinds & kAllHistogramKinds;
+  count();
+}
+
+void HistogramBox::setStyle(HistogramStyle style) {
+  style_ = style;
+  update();
+}
+
+// Only the kinds not counted yet, all in one pass over the picture.
+void HistogramBox::count() {
+  if (const unsigned missing = kinds_ & ~counted_; missing && !picture_.isNull()) {
+    const HistogramCounts fresh = countHistograms(picture_, missing);
+    for (HistogramKind kind : {hkGray, hkRed, hkGreen, hkBlue, hkHue})
+      if (missing & kind) counts_.of(kind) = fresh.of(kind);
+    counted_ |= missing;
+  }
+  update();
+}
+
+void HistogramBox::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  p.fillRect(rect(), palette().color(QPalette::Base));
+  p.setPen(palette().color(QPalette::Mid));
+  p.drawRect(frame);
+  const QRectF area = QRectF(rect()).adjusted(3, 3, -3, -2);
+
+  // One scale for every kind shown, so that the channels of "RGB (All)" compare.
+  uint32_t tallest = 0;
+  std::vector<HistogramKind> shown;
+  for (HistogramKind kind : {hkGray, hkRed, hkGreen, hkBlue, hkHue})
+    if (kinds_ & kind) {
+      shown.push_back(kind);
+      for (uint32_t c : counts_.of(kind)) tallest = std::max(tallest, c);
+    }
+  if (tallest == 0) return;
+  const double step = area.width() / 256;
+  auto top = [&](uint32_t c) { return area.bottom() - c * area.height() / tallest; };
+
+  p.setRenderHint(QPainter::Antialiasing, style_ != HistogramStyle::hsBars);
+  for (HistogramKind kind : shown) {
+    const auto& counts = counts_.of(kind);
+    const QColor color = kindColor(kind, palette());
+    if (style_ == HistogramStyle::hsBars) {
+      for (int level = 0; level < 256; ++level)
+        if (counts[size_t(level)])
+          p.fillRect(QRectF(QPointF(area.left() + level * step, top(counts[size_t(level)])),
+                            QPointF(area.left() + (level + 1) * step, area.bottom())),
+                     kind == hkHue ? hueColor(level) : color);
+      continue;
+    }
+    QPainterPath line;
+    for (int level = 0; level < 256; ++level) {
+      const QPointF at(area.left() + (level + 0.5) * step, top(counts[size_t(level)]));
+      level ? line.lineTo(at) : line.moveTo(at);
+    }
+    if (style_ == HistogramStyle::hsFilledLines) {
+      QPainterPath filled = line;
+      filled.lineTo(area.right() - step / 2, area.bottom());
+      filled.lineTo(area.left() + step / 2, area.bottom());
+      filled.closeSubpath();
+      QColor fill = color;
+      fill.setAlpha(shown.size() > 1 ? 70 : 110);
+      if (kind == hkHue) {
+        QLinearGradient hues(area.topLeft(), area.topRight());
+        for (int i = 0; i <= 6; ++i) hues.setColorAt(i / 6.0, QColor::fromHsv(i * 60 % 360, 220, 240, 150));
+        p.fillPath(filled, hues);
+      } else {
+        p.fillPath(filled, fill);
+      }
+    }
+    p.strokePath(line, QPen(color, 1.2));
+  }
+}
+
+}  // namespace lumo
