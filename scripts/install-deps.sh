@@ -13,6 +13,7 @@ packages=(
   libopencv-core-dev libopencv-imgproc-dev libopencv-photo-dev libsane-dev
   libdcmtk-dev libpoppler-cpp-dev libjxr-dev libheif-dev libglib2.0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb dbus-daemon
   fonts-liberation2 fonts-dejavu-core
 )
 if [[ "${1:-}" == "--bench" ]]; then

@@ -87,8 +87,8 @@ void ColorSelHsvBox::paintEvent(QPaintEvent*) {
   // Red at the top and bottom, through yellow, green, cyan, blue and magenta.
   QLinearGradient hues(bar.topLeft(), bar.bottomLeft());
   for (int i = 0; i <= 6; ++i) hues.setColorAt(i / 6.0, QColor::fromHsv((360 - i * 60) % 360, 255, 255));
-  p.fillRect(bar.adjusted(3, 1, -3, -1), hues);
-  p.drawRect(bar.adjusted(3, 0, -4, -1));
+  p.fillRect(bar.adjusted(5, 1, -5, -1), hues);
+  p.drawRect(bar.adjusted(5, 0, -6, -1));
 
   p.setRenderHint(QPainter::Antialiasing);
   const QRect inner = sq.adjusted(1, 1, -2, -2);
@@ -103,8 +103,9 @@ void ColorSelHsvBox::paintEvent(QPaintEvent*) {
   const double y = bar.top() + 1 + (kMaxHue - h_) * (bar.height() - 3) / double(kMaxHue);
   p.setPen(Qt::NoPen);
   p.setBrush(palette().color(QPalette::WindowText));
-  const QPointF left[] = {{double(bar.left()), y - 4}, {double(bar.left()) + 4, y}, {double(bar.left()), y + 4}};
-  const QPointF right[] = {{double(bar.right()) + 1, y - 4}, {double(bar.right()) - 3, y}, {double(bar.right()) + 1, y + 4}};
+  const double l = bar.left(), r = bar.left() + bar.width();
+  const QPointF left[] = {{l, y - 4}, {l + 5, y}, {l, y + 4}};
+  const QPointF right[] = {{r, y - 4}, {r - 5, y}, {r, y + 4}};
   p.drawPolygon(left, 3);
   p.drawPolygon(right, 3);
   if (hasFocus()) {

@@ -48,16 +48,19 @@ TfrmHistogram::TfrmHistogram(QWidget* parent) : QDialog(parent) {
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setDefault(true);
 
+  for (QComboBox* box : {ComboBox1, ComboBox2}) box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   auto* choices = new QHBoxLayout;
+  choices->setSpacing(4);
   choices->addWidget(lblChannel);
-  choices->addWidget(ComboBox1, 1);
-  choices->addSpacing(8);
+  choices->addWidget(ComboBox1);
+  choices->addStretch();
   choices->addWidget(lblStyle);
-  choices->addWidget(ComboBox2, 1);
+  choices->addWidget(ComboBox2);
   auto* bottom = new QHBoxLayout;
   bottom->addStretch();
   bottom->addWidget(Button1);
   auto* all = new QVBoxLayout(this);
+  all->setContentsMargins(8, 8, 8, 8);
   all->addWidget(HistogramBox1, 1);
   all->addLayout(choices);
   all->addLayout(bottom);

@@ -8,17 +8,22 @@
 namespace lumo {
 namespace {
 
-// Each kind in its colour; the hue is drawn in the colour of every level instead.
+// Each kind in its colour; the primaries add up to white where they overlap.
 QColor kindColor(HistogramKind kind, const QPalette& palette) {
   switch (kind) {
-    case hkRed: return QColor(0xE0, 0x30, 0x30);
-    case hkGreen: return QColor(0x30, 0xB0, 0x30);
-    case hkBlue: return QColor(0x40, 0x60, 0xF0);
+    case hkRed: return QColor(0xD8, 0x30, 0x30);
+    case hkGreen: return QColor(0x30, 0xC0, 0x30);
+    case hkBlue: return QColor(0x38, 0x58, 0xF0);
     default: return palette.color(QPalette::Text);
   }
 }
 
-QColor hueColor(int level) { return QColor::fromHsv(level * 360 / 256, 220, 240); }
+// The hue is drawn in the colour of each level: the circle from red back to red.
+QLinearGradient hueGradient(const QRectF& area, int alpha) {
+  QLinearGradient hues(area.topLeft(), area.topRight());
+  for (int i = 0; i <= 6; ++i) hues.setColorAt(i / 6.0, QColor::fromHsv(i * 60 % 360, 210, 240, alpha));
+  return hues;
+}
 
 }  // namespace
 
@@ -74,16 +79,19 @@ void HistogramBox::paintEvent(QPaintEvent*) {
   const double step = area.width() / 256;
   auto top = [&](uint32_t c) { return area.bottom() - c * area.height() / tallest; };
 
+  // Several primaries add up where they overlap, as light does.
+  if (shown.size() > 1) p.setCompositionMode(QPainter::CompositionMode_Plus);
   p.setRenderHint(QPainter::Antialiasing, style_ != HistogramStyle::hsBars);
   for (HistogramKind kind : shown) {
     const auto& counts = counts_.of(kind);
     const QColor color = kindColor(kind, palette());
+    const QBrush ink = kind == hkHue ? QBrush(hueGradient(area, 255)) : QBrush(color);
     if (style_ == HistogramStyle::hsBars) {
       for (int level = 0; level < 256; ++level)
         if (counts[size_t(level)])
           p.fillRect(QRectF(QPointF(area.left() + level * step, top(counts[size_t(level)])),
                             QPointF(area.left() + (level + 1) * step, area.bottom())),
-                     kind == hkHue ? hueColor(level) : color);
+                     ink);
       continue;
     }
     QPainterPath line;
@@ -97,16 +105,10 @@ void HistogramBox::paintEvent(QPaintEvent*) {
       filled.lineTo(area.left() + step / 2, area.bottom());
       filled.closeSubpath();
       QColor fill = color;
-      fill.setAlpha(shown.size() > 1 ? 70 : 110);
-      if (kind == hkHue) {
-        QLinearGradient hues(area.topLeft(), area.topRight());
-        for (int i = 0; i <= 6; ++i) hues.setColorAt(i / 6.0, QColor::fromHsv(i * 60 % 360, 220, 240, 150));
-        p.fillPath(filled, hues);
-      } else {
-        p.fillPath(filled, fill);
-      }
+      fill.setAlpha(shown.size() > 1 ? 150 : 110);
+      p.fillPath(filled, kind == hkHue ? QBrush(hueGradient(area, 130)) : QBrush(fill));
     }
-    p.strokePath(line, QPen(color, 1.2));
+    p.strokePath(line, QPen(ink, 1.2));
   }
 }
 
