@@ -1,6 +1,8 @@
 #include "dialogs/ColorSelPrompt.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QScreen>
 
 #include "app/Prompter.h"
@@ -28,6 +30,12 @@ std::optional<TColor> PromptForColorWithSelector(TColor current, QWidget* anchor
   const int result = prompter().execDialog(dialog);
   if (result != QDialog::Accepted || dialog.Tag != 1) return std::nullopt;
   return dialog.color();
+}
+
+QWidget* askingButton() {
+  for (QWidget* w : {QApplication::widgetAt(QCursor::pos()), QApplication::focusWidget()})
+    if (qobject_cast<QAbstractButton*>(w)) return w;
+  return nullptr;
 }
 
 }  // namespace lumo

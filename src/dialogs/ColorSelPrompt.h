@@ -21,4 +21,9 @@ QString& ColorCategoriesFolder();
 // pixels of its own (clNone, system colours) starts as black.
 std::optional<TColor> PromptForColorWithSelector(TColor current, QWidget* anchor);
 
+// The button whose click is asking for a colour, for a caller that is not told which:
+// the button under the pointer, or else the button with the keyboard focus (pressed
+// with Space); nullptr when neither is a button.
+QWidget* askingButton();
+
 }  // namespace lumo

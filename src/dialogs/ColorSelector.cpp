@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -375,7 +376,10 @@ void TfrmColorSelector::btnColorPickClick() {
       });
       connect(portal_, &PortalColorPick::failed, this, [this] { fPickerActive = false; });
     }
-    portal_->start(QString());
+    // The portal places its picker over our window when it knows it.
+    portal_->start(QGuiApplication::platformName() == QLatin1String("xcb")
+                       ? QStringLiteral("x11:%1").arg(quintptr(window()->winId()), 0, 16)
+                       : QString());
     return;
   }
   grabMouse(pickerCursor());

@@ -297,6 +297,28 @@ TEST_F(ColorSelectorTest, CancelReturnsNoColourButTheCategoryKeepsWhatWasAdded) 
   ColorCategoriesFolder().clear();
 }
 
+TEST_F(ColorSelectorTest, TheSelectorOpensUnderTheButtonThatAsks) {
+  QWidget window;
+  window.setGeometry(100, 100, 400, 300);
+  auto* button = new QToolButton(&window);
+  button->setGeometry(20, 30, 40, 20);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  button->setFocus();  // as when Space presses it
+  QCursor::setPos(5, 5);
+  EXPECT_EQ(askingButton(), button);
+  QCursor::setPos(button->mapToGlobal(QPoint(3, 3)));
+  EXPECT_EQ(askingButton(), button);
+  QPoint shownAt;
+  prompter_.dialogs = {[&shownAt](QDialog& d) {
+    shownAt = d.pos();
+    return int(QDialog::Rejected);
+  }};
+  PromptForColorWithSelector(clBlack, button);
+  EXPECT_EQ(shownAt, button->mapToGlobal(QPoint(0, button->height())));
+}
+
 TEST_F(ColorSelectorTest, TheCategoryChosenAtClosingIsChosenAtTheNextShowing) {
   writeCategory("Basic", kHeader);
   writeCategory("Earth", kHeader + "9 8 7\r\n");
