@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "dialogs/ColorSelScreenPick.h"
 #include "dialogs/ColorSelector.h"
 
 using namespace lumo;
@@ -35,11 +36,13 @@ int main(int argc, char** argv) {
   selector.move(260, 0);
   selector.show();
   if (!QTest::qWaitForWindowExposed(&selector)) return std::puts("the selector never showed"), 1;
-  QTest::qWait(200);  // the window system paints the target
+  // The window system paints the target in its own time.
+  const QPoint over(100, 120);
+  if (!QTest::qWaitFor([&] { return screenPixelAt(over) == rgbColor(12, 200, 99); }, 10000))
+    return std::puts("the target never showed on the screen"), 1;
 
   selector.btnColorPick->click();
   if (QWidget::mouseGrabber() != &selector) return std::puts("the selector did not grab the pointer"), 1;
-  const QPoint over(100, 120);
   QCursor::setPos(over);
   QTest::qWait(50);
   QTest::mouseClick(&selector, Qt::LeftButton, {}, selector.mapFromGlobal(over));
