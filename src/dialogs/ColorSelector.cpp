@@ -83,10 +83,9 @@ TfrmColorSelector::TfrmColorSelector(const QString& colorsFolder, QWidget* paren
   connect(Edit4, &QLineEdit::textChanged, this, &TfrmColorSelector::Edit4Change);
   for (QLineEdit* e : {Edit5, Edit6}) connect(e, &QLineEdit::textChanged, this, &TfrmColorSelector::Edit5Change);
   // An arrow writes its position into its edit, whose change handler takes it from there.
-  const std::pair<ColorSelUpDown*, QLineEdit*> pairs[] = {{UpDown1, Edit1}, {UpDown2, Edit2}, {UpDown3, Edit3},
-                                                          {UpDown4, Edit4}, {UpDown5, Edit5}, {UpDown6, Edit6}};
-  for (auto [upDown, edit] : pairs)
-    connect(upDown, &ColorSelUpDown::stepped, edit, [edit = edit](int position) { edit->setText(QString::number(position)); });
+  for (int i = 0; i < 6; ++i)
+    connect(upDowns()[i], &ColorSelUpDown::stepped, edits()[i],
+            [edit = edits()[i]](int position) { edit->setText(QString::number(position)); });
   connect(edHex, &QLineEdit::textChanged, this, &TfrmColorSelector::edHexChange);
   connect(IEColorPalette1, &PaletteGrid::cellClicked, this, &TfrmColorSelector::IEColorPalette1CellClick);
   connect(btnColorAddToCategory, &QToolButton::clicked, this, &TfrmColorSelector::btnColorAddToCategoryClick);
@@ -107,6 +106,12 @@ TfrmColorSelector::TfrmColorSelector(const QString& colorsFolder, QWidget* paren
 
 TfrmColorSelector::~TfrmColorSelector() = default;
 
+std::array<QLineEdit*, 6> TfrmColorSelector::edits() const { return {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6}; }
+
+std::array<ColorSelUpDown*, 6> TfrmColorSelector::upDowns() const {
+  return {UpDown1, UpDown2, UpDown3, UpDown4, UpDown5, UpDown6};
+}
+
 void TfrmColorSelector::buildLayout() {
   HSVBox1 = new ColorSelHsvBox(this);
   HSVBox1->setObjectName(QStringLiteral("HSVBox1"));
@@ -125,17 +130,17 @@ void TfrmColorSelector::buildLayout() {
   auto* numbers = new QGridLayout;
   numbers->setHorizontalSpacing(3);
   numbers->setVerticalSpacing(4);
-  QLineEdit** edits[] = {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6};
-  ColorSelUpDown** upDowns[] = {&UpDown1, &UpDown2, &UpDown3, &UpDown4, &UpDown5, &UpDown6};
+  QLineEdit** editFields[] = {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6};
+  ColorSelUpDown** arrowFields[] = {&UpDown1, &UpDown2, &UpDown3, &UpDown4, &UpDown5, &UpDown6};
   const int maxima[] = {255, 255, 255, 359, 99, 99};
   for (int i = 0; i < 6; ++i) {
     lblChannels[i] = new QLabel(this);
-    QLineEdit* edit = *edits[i] = new QLineEdit(this);
+    QLineEdit* edit = *editFields[i] = new QLineEdit(this);
     edit->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
     edit->setFixedWidth(40);
     edit->setMaxLength(8);
     lblChannels[i]->setBuddy(edit);
-    ColorSelUpDown* upDown = *upDowns[i] = new ColorSelUpDown(0, maxima[i], edit, this);
+    ColorSelUpDown* upDown = *arrowFields[i] = new ColorSelUpDown(0, maxima[i], edit, this);
     upDown->setObjectName(QStringLiteral("UpDown%1").arg(i + 1));
     const int row = i % 3, column = i / 3 * 4;
     numbers->addWidget(lblChannels[i], row, column);
@@ -258,12 +263,10 @@ void TfrmColorSelector::translate() {
                              TranslateText("H"), TranslateText("S"), TranslateText("V")};
   const QString names[] = {TranslateText("Red"), TranslateText("Green"), TranslateText("Blue"),
                            TranslateText("Hue"), TranslateText("Saturation"), TranslateText("Value")};
-  QLineEdit* edits[] = {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6};
-  ColorSelUpDown* upDowns[] = {UpDown1, UpDown2, UpDown3, UpDown4, UpDown5, UpDown6};
   for (int i = 0; i < 6; ++i) {
     lblChannels[i]->setText(letters[i]);
-    edits[i]->setAccessibleName(names[i]);
-    upDowns[i]->setAccessibleTexts(names[i] + ' ' + TranslateText("Increase"), names[i] + ' ' + TranslateText("Decrease"));
+    edits()[i]->setAccessibleName(names[i]);
+    upDowns()[i]->setAccessibleTexts(names[i] + ' ' + TranslateText("Increase"), names[i] + ' ' + TranslateText("Decrease"));
   }
   edHex->setAccessibleName(TranslateText("Hexadecimal"));
   pnlColor->setAccessibleName(TranslateText("Color:"));
@@ -313,11 +316,9 @@ void TfrmColorSelector::HSVBox1Change() {
   fChanging = true;
   const int values[] = {HSVBox1->red(), HSVBox1->green(), HSVBox1->blue(),
                         HSVBox1->hue(), HSVBox1->sat(),   HSVBox1->val()};
-  QLineEdit* edits[] = {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6};
-  ColorSelUpDown* upDowns[] = {UpDown1, UpDown2, UpDown3, UpDown4, UpDown5, UpDown6};
   for (int i = 0; i < 6; ++i) {
-    edits[i]->setText(QString::number(values[i]));
-    upDowns[i]->setPosition(values[i]);
+    edits()[i]->setText(QString::number(values[i]));
+    upDowns()[i]->setPosition(values[i]);
   }
   edHex->setText(QStringLiteral("#%1%2%3")
                      .arg(HSVBox1->red(), 2, 16, QChar('0'))

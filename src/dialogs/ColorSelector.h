@@ -3,6 +3,7 @@
 // hue, saturation, value and hexadecimal entry, picking from anywhere on the screen, and
 // named colour categories kept as palette files in the "colors" data folder. Created for
 // one use; only the category chosen when it last closed is kept, for the run.
+#include <array>
 #include <optional>
 
 #include <QDialog>
@@ -112,6 +113,9 @@ class TfrmColorSelector : public QDialog {
 
  private:
   void buildLayout();
+  // The six numeric edits and their arrows: red, green, blue, hue, saturation, value.
+  std::array<QLineEdit*, 6> edits() const;
+  std::array<ColorSelUpDown*, 6> upDowns() const;
   void translate();
   QString chosenCategory() const;
   void chooseCategory(const QString& name);
