@@ -6,6 +6,7 @@
 #include "EffectTextFuzz.h"
 #include "ImageReaderFuzz.h"
 #include "ReleasePageFuzz.h"
+#include "PaletteReaderFuzz.h"
 #include "RtfReaderFuzz.h"
 #include "SeedProjects.h"
 
@@ -24,6 +25,7 @@ constexpr Target kTargets[] = {
     {"fuzz_rtf_reader", lumo::makeSeedRtf},
     {"fuzz_effect_text", lumo::makeSeedEffectTexts},
     {"fuzz_release_page", lumo::makeSeedReleasePages},
+    {"fuzz_palette_reader", lumo::makeSeedPalettes},
 };
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "app/StatusBar.h"
 #include "app/TitleBar.h"
 #include "core/VersionView.h"
+#include "dialogs/Histogram.h"
 #include "document/Document.h"
 #include "batchdialog/BatchConverterDialog.h"
 #include "versions/VersionsPanel.h"
@@ -73,6 +74,9 @@ void LumoraMainForm::bindCommands() {
   a.setHandler("ActionAlwaysOnTop", [this] { alwaysOnTopCommand(); });
   a.setHandler("ActionHelpUsTranslate", [this] { AddLanguageClick(); });
   a.setHandler("ActionCheckForUpdates", [this] { ActionCheckForUpdatesExecute(this); });
+  a.setHandler("ActionHistogram", [this] {
+    if (const VersionModel* version = activeVersion()) ShowHistogram(version->layers(), this);
+  });
   a.action("ActionCheckForUpdates")->setVisible(updateCheckEnabled());
   HistoryPanel* history = history_;
   a.setHandler("ActionUndo", [history] { history->ActionUndoExecute(); });
