@@ -4,22 +4,30 @@
 #include <fstream>
 
 #include "EffectTextFuzz.h"
+#include "ExifRowsFuzz.h"
+#include "HiddenTextFuzz.h"
 #include "ImageReaderFuzz.h"
 #include "RtfReaderFuzz.h"
 #include "SeedProjects.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fputs("usage: make_seeds fuzz_project_reader|fuzz_image_reader|fuzz_rtf_reader|fuzz_effect_text FOLDER\n", stderr);
+    std::fputs("usage: make_seeds fuzz_project_reader|fuzz_image_reader|fuzz_rtf_reader|fuzz_effect_text|"
+               "fuzz_hidden_text|fuzz_exif_rows FOLDER\n",
+               stderr);
     return 2;
   }
   const bool images = std::strcmp(argv[1], "fuzz_image_reader") == 0;
   const bool rtf = std::strcmp(argv[1], "fuzz_rtf_reader") == 0;
   const bool effects = std::strcmp(argv[1], "fuzz_effect_text") == 0;
-  if (!images && !rtf && !effects && std::strcmp(argv[1], "fuzz_project_reader") != 0) return 2;
+  const bool hidden = std::strcmp(argv[1], "fuzz_hidden_text") == 0;
+  const bool exif = std::strcmp(argv[1], "fuzz_exif_rows") == 0;
+  if (!images && !rtf && !effects && !hidden && !exif && std::strcmp(argv[1], "fuzz_project_reader") != 0) return 2;
   const auto seeds = images    ? lumo::makeSeedImages()
                      : rtf     ? lumo::makeSeedRtf()
                      : effects ? lumo::makeSeedEffectTexts()
+                     : hidden  ? lumo::makeSeedHiddenTexts()
+                     : exif    ? lumo::makeSeedExifRows()
                                : lumo::makeSeedProjects();
   for (const auto& [name, bytes] : seeds) {
     std::ofstream out(std::string(argv[2]) + "/" + name, std::ios::binary);
