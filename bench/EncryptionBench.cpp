@@ -30,7 +30,7 @@ int main() {
   report("encrypt_copy_24mp", megabytes / copy, "MB/s", ">", 0);
   report("encrypt_24mp_2cores", megabytes / twoCores, "MB/s", ">=", 150);
   // Decrypting is the same pass; its speed is the same figure.
-  report("encrypt_vs_copy_24mp", twoCores / copy, "ratio", "<=", 60);
+  report("encrypt_vs_copy_24mp", twoCores / copy, "ratio", "<=", 20);
 
   bench::useCores(allowed, 1);
   const double oneCore = bench::fastestCpuSeconds(3, [&] { encryptPixels(photo, key); });

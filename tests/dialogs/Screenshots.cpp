@@ -1,10 +1,12 @@
 // `dialogs_screenshots OUTDIR`: the information tabs on a camera photo, the hidden-text
-// dialog and the password dialog with the photo encrypted, as PNG files in OUTDIR.
+// dialog, the password dialog, and a part of the photo before and after encryption, as
+// PNG files in OUTDIR.
 #include <cstdio>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
@@ -16,6 +18,7 @@
 #include "engine/effects/PixelEncryption.h"
 #include "engine/io/ImageFile.h"
 #include "engine/io/ImageInfo.h"
+#include "engine/pixels/QImageBridge.h"
 #include "support/CameraMetadata.h"
 
 using namespace lumo;
@@ -81,6 +84,16 @@ int main(int argc, char** argv) {
   if (!save(password, out.filePath("encrypt.png"))) return 1;
   password.prepareDecrypt();
   if (!save(password, out.filePath("decrypt.png"))) return 1;
+  // The photo beside its encrypted self, a part of each at full size.
+  const QRect part(photo.width() / 2 - 300, photo.height() / 2 - 200, 600, 400);
+  const QImage before = toQImage(photo).copy(part);
   encryptPixels(photo, teaKeyOfPassword("harbour"));
-  return saveImageFile(out.filePath("encrypted.png"), photo, IOParams{}, &error) ? 0 : 1;
+  const QImage after = toQImage(photo).copy(part);
+  QImage both(1210, 400, QImage::Format_RGB32);
+  both.fill(Qt::black);
+  QPainter painter(&both);
+  painter.drawImage(0, 0, before);
+  painter.drawImage(610, 0, after);
+  painter.end();
+  return both.save(out.filePath("encrypted.png")) ? 0 : 1;
 }

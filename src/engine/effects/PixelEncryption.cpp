@@ -18,22 +18,24 @@ namespace {
 constexpr uint32_t kDelta = 0x9E3779B9;
 constexpr int kCycles = 32;
 
-using U32x8 = uint32_t __attribute__((vector_size(32)));
+constexpr size_t kLanes = 16;
+using Lanes = uint32_t __attribute__((vector_size(4 * kLanes)));
 
 void storeWord(uint8_t* out, uint32_t word) {
   if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap32(word);
   std::memcpy(out, &word, 4);
 }
 
-// Eight blocks at once in vectors of eight lanes: the same steps as the reference, which
-// the compiler spreads over SSE2 or AVX2 registers.
-[[gnu::target_clones("avx2", "default")]] void keyStreamBlocks(const TeaKey& key, uint64_t first, size_t blocks,
+// Sixteen blocks at once in vectors of sixteen lanes: the same steps as the reference,
+// which the compiler spreads over SSE2, AVX2 or AVX-512 registers; two or more
+// independent registers per step keep the core's pipelines busy.
+[[gnu::target_clones("avx512f", "avx2", "default")]] void keyStreamBlocks(const TeaKey& key, uint64_t first, size_t blocks,
                                                               uint8_t* out) {
   size_t b = 0;
-  for (; b + 8 <= blocks; b += 8) {
-    U32x8 v0, v1;
-    for (int lane = 0; lane < 8; ++lane) {
-      const uint64_t counter = first + b + size_t(lane);
+  for (; b + kLanes <= blocks; b += kLanes) {
+    Lanes v0, v1;
+    for (size_t lane = 0; lane < kLanes; ++lane) {
+      const uint64_t counter = first + b + lane;
       v0[lane] = uint32_t(counter);
       v1[lane] = uint32_t(counter >> 32);
     }
@@ -43,9 +45,9 @@ void storeWord(uint8_t* out, uint32_t word) {
       v0 += ((v1 << 4) + key[0]) ^ (v1 + sum) ^ ((v1 >> 5) + key[1]);
       v1 += ((v0 << 4) + key[2]) ^ (v0 + sum) ^ ((v0 >> 5) + key[3]);
     }
-    for (int lane = 0; lane < 8; ++lane) {
-      storeWord(out + 8 * (b + size_t(lane)), v0[lane]);
-      storeWord(out + 8 * (b + size_t(lane)) + 4, v1[lane]);
+    for (size_t lane = 0; lane < kLanes; ++lane) {
+      storeWord(out + 8 * (b + lane), v0[lane]);
+      storeWord(out + 8 * (b + lane) + 4, v1[lane]);
     }
   }
   for (; b < blocks; ++b) {
