@@ -84,15 +84,27 @@ QWidget* makeTab(QWidget* parent, QWidget* bar, QTableWidget* grid, QLabel* note
   return tab;
 }
 
-QProgressBar* makeFeedbackBar(const QString& name, QWidget* parent) {
-  auto* bar = new QProgressBar(parent);
-  bar->setObjectName(name);
+// The row above a tab's grid: `first` on the left; the feedback bar and "Write" on the right.
+QWidget* makeWriteRow(QWidget* first, const QString& barName, QProgressBar*& bar, const QString& buttonName,
+                      QPushButton*& button, QWidget* parent) {
+  auto* row = new QWidget(parent);
+  bar = new QProgressBar(row);
+  bar->setObjectName(barName);
   bar->setRange(0, kFeedbackSteps);
   bar->setValue(1);
   bar->setTextVisible(false);
   bar->setMaximumWidth(120);
   bar->hide();
-  return bar;
+  button = new QPushButton(row);
+  button->setObjectName(buttonName);
+  button->setAutoDefault(false);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(first);
+  layout->addStretch();
+  layout->addWidget(bar);
+  layout->addWidget(button);
+  return row;
 }
 
 }  // namespace
@@ -104,37 +116,17 @@ TFormImageInfo::TFormImageInfo(QWidget* parent) : QDialog(parent) {
   StringGridGeneral = makeGrid("StringGridGeneral", this);
   StringGridGeneral->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-  auto* exifBar = new QWidget(this);
-  chEXIF = new QCheckBox(exifBar);
+  chEXIF = new QCheckBox(this);
   chEXIF->setObjectName("chEXIF");
-  Button1 = new QPushButton(exifBar);
-  Button1->setObjectName("Button1");
-  Button1->setAutoDefault(false);
-  ProgressBar1 = makeFeedbackBar("ProgressBar1", exifBar);
-  auto* exifRow = new QHBoxLayout(exifBar);
-  exifRow->setContentsMargins(0, 0, 0, 0);
-  exifRow->addWidget(chEXIF);
-  exifRow->addStretch();
-  exifRow->addWidget(ProgressBar1);
-  exifRow->addWidget(Button1);
+  QWidget* exifBar = makeWriteRow(chEXIF, "ProgressBar1", ProgressBar1, "Button1", Button1, this);
   StringGridEXIF = makeGrid("StringGridEXIF", this);
   StringGridEXIF->setEditTriggers(QAbstractItemView::AllEditTriggers);
   lblEXIFNote = new QLabel(this);
   lblEXIFNote->setObjectName("lblEXIFNote");
 
-  auto* iptcBar = new QWidget(this);
-  cmbIPTC = new QComboBox(iptcBar);
+  cmbIPTC = new QComboBox(this);
   cmbIPTC->setObjectName("cmbIPTC");
-  btnSaveChanges = new QPushButton(iptcBar);
-  btnSaveChanges->setObjectName("btnSaveChanges");
-  btnSaveChanges->setAutoDefault(false);
-  ProgressBar2 = makeFeedbackBar("ProgressBar2", iptcBar);
-  auto* iptcRow = new QHBoxLayout(iptcBar);
-  iptcRow->setContentsMargins(0, 0, 0, 0);
-  iptcRow->addWidget(cmbIPTC);
-  iptcRow->addStretch();
-  iptcRow->addWidget(ProgressBar2);
-  iptcRow->addWidget(btnSaveChanges);
+  QWidget* iptcBar = makeWriteRow(cmbIPTC, "ProgressBar2", ProgressBar2, "btnSaveChanges", btnSaveChanges, this);
   StringGridIPTC = makeGrid("StringGridIPTC", this);
   lblIPTCNote = new QLabel(this);
   lblIPTCNote->setObjectName("lblIPTCNote");

@@ -4,16 +4,29 @@
 // shows (GPS position and thumbnail included), IPTC, and XMP that repeats EXIF facts.
 #include <exiv2/exiv2.hpp>
 
+#include <functional>
+
 #include <QByteArray>
 #include <QString>
 
 namespace lumo::testing {
 
-inline QByteArray withCameraMetadata(const QByteArray& file, int width, int height,
-                                     const QByteArray& thumbnailJpeg = {}) {
+// The file with its metadata changed by `edit`.
+inline QByteArray exiv2Edited(const QByteArray& file, const std::function<void(Exiv2::Image&)>& edit) {
   auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(file.constData()), long(file.size()));
   image->readMetadata();
-  Exiv2::ExifData& exif = image->exifData();
+  edit(*image);
+  image->writeMetadata();
+  Exiv2::BasicIo& io = image->io();
+  io.open();
+  QByteArray out(qsizetype(io.size()), '\0');
+  io.read(reinterpret_cast<Exiv2::byte*>(out.data()), long(out.size()));
+  io.close();
+  return out;
+}
+
+inline void addCameraMetadata(Exiv2::Image& image, int width, int height, const QByteArray& thumbnailJpeg) {
+  Exiv2::ExifData& exif = image.exifData();
   exif["Exif.Image.ImageDescription"] = "Harbour at dawn";
   exif["Exif.Image.Make"] = "Lumo Optics";
   exif["Exif.Image.Model"] = "LX-1";
@@ -74,23 +87,21 @@ inline QByteArray withCameraMetadata(const QByteArray& file, int width, int heig
   if (!thumbnailJpeg.isEmpty())
     Exiv2::ExifThumb(exif).setJpegThumbnail(reinterpret_cast<const Exiv2::byte*>(thumbnailJpeg.constData()),
                                             long(thumbnailJpeg.size()));
-  image->iptcData()["Iptc.Application2.Caption"] = "Harbour at dawn";
-  image->iptcData()["Iptc.Application2.City"] = "Saint-Malo";
+  image.iptcData()["Iptc.Application2.Caption"] = "Harbour at dawn";
+  image.iptcData()["Iptc.Application2.City"] = "Saint-Malo";
   for (const char* keyword : {"sea", "boats"}) {
     Exiv2::StringValue value(keyword);
-    image->iptcData().add(Exiv2::IptcKey("Iptc.Application2.Keywords"), &value);
+    image.iptcData().add(Exiv2::IptcKey("Iptc.Application2.Keywords"), &value);
   }
-  image->xmpData()["Xmp.dc.title"] = "Harbour";
-  image->xmpData()["Xmp.exif.GPSLatitude"] = "48,51.4N";
-  image->xmpData()["Xmp.exif.GPSLongitude"] = "2,17.6E";
-  image->xmpData()["Xmp.tiff.Make"] = "Lumo Optics";
-  image->writeMetadata();
-  Exiv2::BasicIo& io = image->io();
-  io.open();
-  QByteArray out(qsizetype(io.size()), '\0');
-  io.read(reinterpret_cast<Exiv2::byte*>(out.data()), long(out.size()));
-  io.close();
-  return out;
+  image.xmpData()["Xmp.dc.title"] = "Harbour";
+  image.xmpData()["Xmp.exif.GPSLatitude"] = "48,51.4N";
+  image.xmpData()["Xmp.exif.GPSLongitude"] = "2,17.6E";
+  image.xmpData()["Xmp.tiff.Make"] = "Lumo Optics";
+}
+
+inline QByteArray withCameraMetadata(const QByteArray& file, int width, int height,
+                                     const QByteArray& thumbnailJpeg = {}) {
+  return exiv2Edited(file, [&](Exiv2::Image& image) { addCameraMetadata(image, width, height, thumbnailJpeg); });
 }
 
 }  // namespace lumo::testing

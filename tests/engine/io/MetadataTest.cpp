@@ -14,24 +14,14 @@
 #include "engine/io/FileTypeRegistry.h"
 #include "engine/io/ImageFile.h"
 #include "engine/io/ImageInfo.h"
+#include "support/CameraMetadata.h"
 
 namespace lumo {
 namespace {
 
 // Files are given their metadata by Exiv2 itself, so that the fixtures do not depend on
 // the code under test; what a save wrote is read back the same way.
-QByteArray edited(const QByteArray& file, const std::function<void(Exiv2::Image&)>& edit) {
-  auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(file.constData()), long(file.size()));
-  image->readMetadata();
-  edit(*image);
-  image->writeMetadata();
-  Exiv2::BasicIo& io = image->io();
-  io.open();
-  QByteArray out(qsizetype(io.size()), '\0');
-  io.read(reinterpret_cast<Exiv2::byte*>(out.data()), long(out.size()));
-  io.close();
-  return out;
-}
+const auto& edited = testing::exiv2Edited;
 
 struct Found {
   Exiv2::ExifData exif;
