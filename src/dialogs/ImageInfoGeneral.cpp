@@ -55,7 +55,7 @@ std::vector<ImageInfoRow> generalRows(const QString& fileName, const IOParams& p
   std::vector<ImageInfoRow> rows = {
       {"File Name:", file.fileName()},
       {"Directory:", fileName.isEmpty() ? QString() : QDir::toNativeSeparators(file.absolutePath())},
-      {"Full Path:", fileName},
+      {"Full Path:", QDir::toNativeSeparators(fileName)},
       {"File Size:", exists ? fileSizeText(file.size(), locale) : QString()},
       {"Creation Time:", created},
       {"Last Modification Time:", exists ? dateTimeText(file.lastModified(), locale) : QString()},
