@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "EffectTextFuzz.h"
+#include "ExifRowsFuzz.h"
+#include "HiddenTextFuzz.h"
 #include "ImageReaderFuzz.h"
 #include "ReleasePageFuzz.h"
 #include "PaletteReaderFuzz.h"
@@ -26,6 +28,8 @@ constexpr Target kTargets[] = {
     {"fuzz_effect_text", lumo::makeSeedEffectTexts},
     {"fuzz_release_page", lumo::makeSeedReleasePages},
     {"fuzz_palette_reader", lumo::makeSeedPalettes},
+    {"fuzz_hidden_text", lumo::makeSeedHiddenTexts},
+    {"fuzz_exif_rows", lumo::makeSeedExifRows},
 };
 
 }  // namespace

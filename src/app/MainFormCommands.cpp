@@ -33,6 +33,7 @@
 #include "app/TitleBar.h"
 #include "core/VersionView.h"
 #include "dialogs/Histogram.h"
+#include "dialogs/InfoCommands.h"
 #include "document/Document.h"
 #include "batchdialog/BatchConverterDialog.h"
 #include "versions/VersionsPanel.h"
@@ -101,6 +102,7 @@ void LumoraMainForm::bindCommands() {
   geometryCommands_ = new GeometryCommands(*this, this);
   geometryCommands_->bindActions(a);
   (new ColourCommands(*this, this))->bindActions(a);
+  (new InfoCommands(*this, this))->bindActions(a);
   bindCommandButtons(this, a);
 
   // The start screen's buttons are the open and new commands, enabled as they are.
