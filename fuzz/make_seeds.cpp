@@ -4,9 +4,12 @@
 #include <fstream>
 
 #include "EffectTextFuzz.h"
+#include "ExifRowsFuzz.h"
+#include "HiddenTextFuzz.h"
 #include "ImageReaderFuzz.h"
 #include "RecoveryInfoFuzz.h"
 #include "ReleasePageFuzz.h"
+#include "PaletteReaderFuzz.h"
 #include "RtfReaderFuzz.h"
 #include "SeedProjects.h"
 
@@ -25,6 +28,9 @@ constexpr Target kTargets[] = {
     {"fuzz_rtf_reader", lumo::makeSeedRtf},
     {"fuzz_effect_text", lumo::makeSeedEffectTexts},
     {"fuzz_release_page", lumo::makeSeedReleasePages},
+    {"fuzz_palette_reader", lumo::makeSeedPalettes},
+    {"fuzz_hidden_text", lumo::makeSeedHiddenTexts},
+    {"fuzz_exif_rows", lumo::makeSeedExifRows},
     {"fuzz_recovery_info", lumo::makeSeedRecoveryInfos},
 };
 

@@ -14,6 +14,7 @@ packages=(
   libopencv-core-dev libopencv-imgproc-dev libopencv-photo-dev libsane-dev
   libdcmtk-dev libpoppler-cpp-dev libjxr-dev libheif-dev libglib2.0-dev
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
+  xvfb dbus-daemon
   fonts-liberation2 fonts-dejavu-core
   # the desktop files' validators and the MIME database of the packaging tests
   desktop-file-utils appstream libxml2-utils shared-mime-info

@@ -4,6 +4,8 @@
 #include "app/TabsList.h"
 #include "batchdialog/BatchConverterDialog.h"
 #include "commands/ResizeImage.h"
+#include "dialogs/EncryptForm.h"
+#include "dialogs/ImageInfoForm.h"
 #include "commands/colour/RGBChannels.h"
 #include "filecommands/CullAndOpenDialog.h"
 #include "filecommands/FormNewImage.h"
@@ -16,7 +18,9 @@ namespace lumo {
 Forms::Forms(SettingsStore& store)
     : mainForm(std::make_unique<LumoraMainForm>(store)),
       FormNewImage(std::make_unique<TFormNewImage>(mainForm.get())),
+      FormImageInfo(std::make_unique<TFormImageInfo>(mainForm.get())),
       frmBatchConverter(std::make_unique<TfrmBatchConverter>(mainForm.get())),
+      FormEncrypt(std::make_unique<TFormEncrypt>(mainForm.get())),
       frmResize(std::make_unique<TfrmResize>(mainForm.get())),
       FormRGBChannels(std::make_unique<TFormRGBChannels>(mainForm.get())),
       FormPresetEditor(std::make_unique<TFormPresetEditor>(mainForm.get())),

@@ -32,6 +32,8 @@
 #include "app/StatusBar.h"
 #include "app/TitleBar.h"
 #include "core/VersionView.h"
+#include "dialogs/Histogram.h"
+#include "dialogs/InfoCommands.h"
 #include "document/Document.h"
 #include "batchdialog/BatchConverterDialog.h"
 #include "versions/VersionsPanel.h"
@@ -73,6 +75,9 @@ void LumoraMainForm::bindCommands() {
   a.setHandler("ActionAlwaysOnTop", [this] { alwaysOnTopCommand(); });
   a.setHandler("ActionHelpUsTranslate", [this] { AddLanguageClick(); });
   a.setHandler("ActionCheckForUpdates", [this] { ActionCheckForUpdatesExecute(this); });
+  a.setHandler("ActionHistogram", [this] {
+    if (const VersionModel* version = activeVersion()) ShowHistogram(version->layers(), this);
+  });
   a.action("ActionCheckForUpdates")->setVisible(updateCheckEnabled());
   HistoryPanel* history = history_;
   a.setHandler("ActionUndo", [history] { history->ActionUndoExecute(); });
@@ -97,6 +102,7 @@ void LumoraMainForm::bindCommands() {
   geometryCommands_ = new GeometryCommands(*this, this);
   geometryCommands_->bindActions(a);
   (new ColourCommands(*this, this))->bindActions(a);
+  (new InfoCommands(*this, this))->bindActions(a);
   bindCommandButtons(this, a);
 
   // The start screen's buttons are the open and new commands, enabled as they are.

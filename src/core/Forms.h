@@ -11,6 +11,8 @@ class TFormCullAndOpenDialog;
 class TfrmBatchConverter;
 class TabsList;
 class TFormNewImage;
+class TFormImageInfo;
+class TFormEncrypt;
 class TFormPresetEditor;
 class TFormPresetSelection;
 class TFormRAWImport;
@@ -22,7 +24,9 @@ struct Forms {
   ~Forms();
   std::unique_ptr<LumoraMainForm> mainForm;
   std::unique_ptr<TFormNewImage> FormNewImage;
+  std::unique_ptr<TFormImageInfo> FormImageInfo;
   std::unique_ptr<TfrmBatchConverter> frmBatchConverter;
+  std::unique_ptr<TFormEncrypt> FormEncrypt;
   std::unique_ptr<TfrmResize> frmResize;
   std::unique_ptr<TFormRGBChannels> FormRGBChannels;
   std::unique_ptr<TFormPresetEditor> FormPresetEditor;

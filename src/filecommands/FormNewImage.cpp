@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QColorDialog>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -93,11 +92,10 @@ int TFormNewImage::bodyType() const { return cbBody->currentIndex(); }
 void TFormNewImage::cbBodyChange() { btnColor->setEnabled(cbBody->currentIndex() == 2); }
 
 void TFormNewImage::btnColorClick() {
-  QColorDialog dialog(vector::toQColor(customColor_), this);
-  if (prompter().execDialog(dialog) != QDialog::Accepted) return;
-  const QColor chosen = dialog.selectedColor().isValid() ? dialog.selectedColor() : dialog.currentColor();
-  customColor_ = rgbColor(uint8_t(chosen.red()), uint8_t(chosen.green()), uint8_t(chosen.blue()));
-  showColor();
+  if (const std::optional<TColor> chosen = prompter().askColor(customColor_)) {
+    customColor_ = *chosen;
+    showColor();
+  }
 }
 
 void TFormNewImage::showColor() {

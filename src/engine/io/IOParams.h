@@ -125,8 +125,10 @@ struct IOParams {
   QString EXIF_Make;
   QString EXIF_Model;
   int32_t EXIF_Orientation = kNoExifInt;
-  int32_t EXIF_XResolution = kNoExifInt;  // saved as DpiX unless edited
-  int32_t EXIF_YResolution = kNoExifInt;
+  // Dots per resolution unit, a fraction in the file: 72.5 is kept as 145/2. Saved as
+  // DpiX and DpiY unless edited.
+  double EXIF_XResolution = kNoExifReal;
+  double EXIF_YResolution = kNoExifReal;
   QString EXIF_Software;
   QString EXIF_DateTime;
   QString EXIF_Copyright;

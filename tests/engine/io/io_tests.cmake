@@ -8,6 +8,7 @@ lumo_add_test(engine_io_tests
     ${CMAKE_CURRENT_LIST_DIR}/MetadataTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ColorProfileTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ImageInfoTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ExifRowsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NativeCodecsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MagickCodecsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PnmCodecTest.cpp
