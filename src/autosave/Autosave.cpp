@@ -70,9 +70,9 @@ Autosave::Tracked& Autosave::follow(Document* document) {
     if (!document->isModified()) dropCopy(document);
   });
   auto changedHere = [this, document] { changed(document); };
-  connect(document, &Document::versionAdded, this, [this, document](VersionModel* version) {
-    changed(document);
-    connect(version, &VersionModel::nameChanged, this, [this, document] { changed(document); });
+  connect(document, &Document::versionAdded, this, [this, changedHere](VersionModel* version) {
+    changedHere();
+    connect(version, &VersionModel::nameChanged, this, changedHere);
   });
   for (VersionModel* version : document->versions())
     connect(version, &VersionModel::nameChanged, this, changedHere);
@@ -149,7 +149,8 @@ void Autosave::writeCopy(Document* document, Tracked& tracked) {
     sessionAsked_ = true;
     writer_.createSession(root_, [this](std::unique_ptr<RecoverySession> made) {
       sessionAsked_ = false;
-      if (!session_) session_ = std::move(made);
+      if (ended_ && made) made->remove();  // the run ended meanwhile
+      if (!session_ && !ended_) session_ = std::move(made);
       if (!session_ && !ended_) {
         notBefore_ = clock_() + timing_.retryMs;
         reportSessionFailure();

@@ -85,7 +85,10 @@ void RecoveryWriter::createSession(const QString& root,
                                    std::function<void(std::unique_ptr<RecoverySession>)> made) {
   add([this, root, made](const std::atomic<bool>& stopping) {
     auto session = std::make_shared<std::unique_ptr<RecoverySession>>(RecoverySession::create(root));
-    if (stopping) return;
+    if (stopping) {
+      if (*session) (*session)->remove();
+      return;
+    }
     QMetaObject::invokeMethod(this, [made, session] { made(std::move(*session)); }, Qt::QueuedConnection);
   });
 }
