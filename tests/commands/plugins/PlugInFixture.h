@@ -6,6 +6,7 @@
 #include <functional>
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 
 #include "TestFilters.h"
