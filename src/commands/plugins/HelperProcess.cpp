@@ -95,7 +95,10 @@ bool HelperProcess::collect() {
   int status = 0;
   // Whatever the helper started goes with it; its number is still reserved until waitpid.
   ::kill(-pid_, SIGKILL);
-  if (waitpid(pid_, &status, 0) != pid_) return false;
+  pid_t collected;
+  do collected = waitpid(pid_, &status, 0);
+  while (collected < 0 && errno == EINTR);
+  if (collected != pid_) return false;
   ended_ = true;
   if (notifier_) notifier_->setEnabled(false);
   end_.signalled = WIFSIGNALED(status);

@@ -14,8 +14,6 @@ namespace lumo {
 
 PlugInHost::PlugInHost(QString helper) : helper_(std::move(helper)) {}
 
-PlugInHost::~PlugInHost() = default;
-
 QString PlugInHost::defaultHelper() { return installationFolder() + QStringLiteral("/lumo-filter-host"); }
 
 void PlugInHost::pspiSetImageOrientation(int orientation) { orientation_ = orientation; }
@@ -61,11 +59,6 @@ int PlugInHost::pspiPlugInLoad(const QString& path) {
   return 0;
 }
 
-PlugInDialog& PlugInHost::dialog(QWidget* parent) {
-  if (!dialog_) dialog_ = std::make_unique<PlugInDialog>(parent);
-  return *dialog_;
-}
-
 int PlugInHost::pspiPlugInExecute(QWidget* parent) {
   if (!image_.pixels) return failed({PlugInFailure::NoImage, 0, {}});
   if (description_.name.isEmpty()) return failed({PlugInFailure::NotLoaded, 0, {}});
@@ -75,7 +68,8 @@ int PlugInHost::pspiPlugInExecute(QWidget* parent) {
       last != lastValues_.end() && last->second.size() == values.size())
     values = last->second;
   if (!description_.params.empty()) {
-    PlugInDialog& settings = dialog(parent);
+    // Made for each run: the host outlives the windows a dialog could belong to.
+    PlugInDialog settings(parent);
     settings.setPlugIn(helper_, plugIn_, description_, values, pictureOf(rows));
     if (prompter().execDialog(settings) != QDialog::Accepted) return failed({PlugInFailure::Cancelled, 0, {}});
     values = settings.values();

@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <vector>
 
 #include "commands/plugins/PlugInOutcome.h"
@@ -18,13 +17,10 @@ class QWidget;
 
 namespace lumo {
 
-class PlugInDialog;
-
 class PlugInHost {
  public:
   // `helper` is the program that runs the plug-ins (lumo-filter-host beside the editor).
   explicit PlugInHost(QString helper = defaultHelper());
-  ~PlugInHost();
   static QString defaultHelper();
 
   // 1: the first row in memory of the buffers given to pspiSetImage is the picture's top
@@ -45,8 +41,6 @@ class PlugInHost {
   int pspiPlugInExecute(QWidget* parent);
 
   const PlugInOutcome& lastOutcome() const { return outcome_; }
-  // The settings dialog, made at its first use.
-  PlugInDialog& dialog(QWidget* parent);
 
  private:
   int failed(PlugInOutcome outcome);
@@ -59,7 +53,6 @@ class PlugInHost {
   PlugInDescription description_;
   std::map<QString, std::vector<double>> lastValues_;  // each plug-in's settings last confirmed
   PlugInOutcome outcome_;
-  std::unique_ptr<PlugInDialog> dialog_;
 };
 
 // The program's one host.

@@ -114,7 +114,8 @@ bool PlugInRun::start(uint32_t operation, const std::vector<double>& values) {
     std::copy(values.begin(), values.end(), h.values);
     copyRows(rows_, layout_, block_.data(), Direction::In);
   }
-  if (const int error = process_.start(helper_, {plugIn_}, block_.descriptor()))
+  // A bare file name would send the loader searching the library path.
+  if (const int error = process_.start(helper_, {QFileInfo(plugIn_).absoluteFilePath()}, block_.descriptor()))
     return fail(PlugInFailure::NoHelper, error);
   return true;
 }
