@@ -71,7 +71,6 @@ PlugInDialog::~PlugInDialog() = default;
 void PlugInDialog::setPlugIn(const QString& helper, const QString& plugIn, const PlugInDescription& description,
                              const std::vector<double>& values, const Bitmap& picture) {
   if (run_) run_->cancel();
-  previewAgain_ = false;
   helper_ = helper;
   plugIn_ = plugIn;
   description_ = description;
@@ -175,10 +174,9 @@ QString PlugInDialog::previewStatus() const { return lblPreviewStatus_->text(); 
 
 void PlugInDialog::startPreview() {
   if (reduced_.isNull()) return;
-  if (previewRunning()) {
-    previewAgain_ = true;  // the newest values follow once this one ended
-    return;
-  }
+  // Only the newest values count; a preview of the reduced copy starts again in a
+  // moment, and one that hangs would otherwise hold every later one back.
+  if (run_) run_->cancel();
   previewed_ = reduced_;
   run_ = std::make_unique<PlugInRun>(helper_, plugIn_);
   connect(run_.get(), &PlugInRun::finished, this, &PlugInDialog::previewEnded);
@@ -194,15 +192,10 @@ void PlugInDialog::previewEnded() {
   } else if (outcome.failure != PlugInFailure::Cancelled) {
     lblPreviewStatus_->setText(plugInFailureText(outcome, plugIn_));
   }
-  if (previewAgain_) {
-    previewAgain_ = false;
-    settle_.start();  // not from here: this run is still sending its signal
-  }
 }
 
 void PlugInDialog::done(int result) {
   settle_.stop();
-  previewAgain_ = false;
   if (run_) run_->cancel();
   QDialog::done(result);
 }

@@ -64,7 +64,6 @@ class PlugInDialog : public QDialog {
   Bitmap reduced_;                       // the picture as the preview shows it
   Bitmap previewed_;                     // the copy the running preview filters
   std::unique_ptr<PlugInRun> run_;
-  bool previewAgain_ = false;
   QTimer settle_;                        // a control that changes by steps settles first
 
   QFormLayout* form_;
