@@ -22,13 +22,14 @@ constexpr int kShared = 3;
 
 class SpawnSettings {
  public:
-  SpawnSettings(int shared) {
+  explicit SpawnSettings(int shared) {
     posix_spawn_file_actions_init(&actions_);
     posix_spawnattr_init(&attributes_);
+    // First, since the block may have any number, 0 and 1 included (a program started
+    // with its standard input closed). dup2 onto another number drops close-on-exec.
+    posix_spawn_file_actions_adddup2(&actions_, shared, kShared);
     posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions_, 1, "/dev/null", O_WRONLY, 0);
-    // dup2 onto another number drops close-on-exec; the rest is closed explicitly.
-    posix_spawn_file_actions_adddup2(&actions_, shared, kShared);
     posix_spawn_file_actions_addclosefrom_np(&actions_, kShared + 1);
     sigset_t none, all;
     sigemptyset(&none);

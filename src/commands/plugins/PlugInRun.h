@@ -1,6 +1,6 @@
 #pragma once
 // One request to a plug-in, answered by a helper process of its own: its description,
-// or its filter on a picture. The pixels travel through a sealed shared block; the
+// or its filter on a picture. A run answers one request. The pixels travel through a sealed shared block; the
 // picture handed in is written only when the filter worked, so whatever happens to the
 // helper (a crash, a hang, an exit) the caller's pixels stay as they were.
 #include <QObject>

@@ -2,6 +2,8 @@
 // plug-in, and no way of misbehaving reaches the caller's pixels.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstring>
 #include <thread>
@@ -194,6 +196,17 @@ TEST(PlugInRun, AHangingPlugInReportsProgressAndEndsWhenCancelled) {
   EXPECT_EQ(run.outcome().failure, PlugInFailure::Cancelled);
   EXPECT_TRUE(plugInFailureText(run.outcome(), run.plugIn()).isEmpty());
   EXPECT_TRUE(picture.samePixels(original));
+}
+
+TEST(PlugInRun, WorksForAnEditorStartedWithoutStandardInput) {
+  const int saved = dup(0);
+  close(0);  // the shared block now gets descriptor 0
+  Bitmap picture = gradient(30, 20);
+  const PlugInOutcome outcome = filter(deliveredFilter("posterize"), picture, {2});
+  dup2(saved, 0);
+  close(saved);
+  EXPECT_TRUE(outcome.ok());
+  EXPECT_TRUE(picture.scanline(10)[10] == 0 || picture.scanline(10)[10] == 255);
 }
 
 TEST(PlugInRun, TheEndIsNoticedByTheEventLoop) {
