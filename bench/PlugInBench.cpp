@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
                              }) * 1000;
   report("plugin_copy_24mp", copyMs, "ms", ">", 0);
   report("plugin_roundtrip_24mp", roundTripMs, "ms", "<=", 60);
-  report("plugin_roundtrip_vs_copy_24mp", roundTripMs / copyMs, "ratio", "<=", 6);
+  report("plugin_roundtrip_vs_copy_24mp", roundTripMs / copyMs, "ratio", "<=", 3);
 
   const std::pair<const char*, std::vector<double>> examples[] = {
       {"posterize", {4}}, {"emboss", {}}, {"color_tint", {0xC08040, 50}}};

@@ -21,14 +21,19 @@ PlugInResult applyPlugIn(const Bitmap& bitmap, const SelectionMask* selection, c
   if (area.width() < 2 || area.height() < 2) return failed({PlugInFailure::TooSmall, 0, {}});
 
   const Bitmap working = plugInPicture(bitmap);
-  Bitmap part = area == whole ? working : areaOf(working, area);
-  const PlugInRows rows = rowsOf(part);
-  if (host.pspiSetImage(rows.type, rows.width, rows.height, rows.pixels, rows.rowStep, rows.alpha, rows.alphaStep) !=
-          0 ||
-      host.pspiPlugInLoad(plugIn) != 0 || host.pspiPlugInExecute(parent) != 0)
+  // A selected area is filtered in a copy of its own; the whole picture is read where it
+  // is, shared with the layer, and filtered into new planes.
+  Bitmap filtered = area == whole ? unsetLike(working) : areaOf(working, area);
+  const PlugInRows output = rowsOf(filtered);
+  const PlugInRows input = area == whole ? readRows(working) : output;
+  if (host.pspiSetImage(input.type, input.width, input.height, input.pixels, input.rowStep, input.alpha,
+                        input.alphaStep) != 0)
     return failed(host.lastOutcome());
-  if (part.hasAlpha()) part.setAlphaFull(part.isOpaque());
-  result.bitmap = fromWorkingFormat(selection ? blendedIn(working, part, area, *selection) : part, bitmap.format());
+  if (area == whole) host.setResultBuffers(output.pixels, output.rowStep, output.alpha, output.alphaStep);
+  if (host.pspiPlugInLoad(plugIn) != 0 || host.pspiPlugInExecute(parent) != 0) return failed(host.lastOutcome());
+  if (filtered.hasAlpha()) filtered.setAlphaFull(filtered.isOpaque());
+  result.bitmap =
+      fromWorkingFormat(selection ? blendedIn(working, filtered, area, *selection) : filtered, bitmap.format());
   result.changed = true;
   return result;
 }

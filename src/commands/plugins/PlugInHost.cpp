@@ -31,12 +31,20 @@ int PlugInHost::pspiSetImage(int imageType, int width, int height, uint8_t* pixe
       (alpha && alphaRowLength < width))
     return failed({PlugInFailure::NoImage, 0, {}});
   image_ = {imageType, width, height, pixels, rowLength, alpha, alpha ? alphaRowLength : 0};
+  result_.reset();
   outcome_ = {};
   return 0;
 }
 
-PlugInRows PlugInHost::topFirst() const {
-  PlugInRows rows = image_;
+void PlugInHost::setResultBuffers(uint8_t* pixels, ptrdiff_t rowLength, uint8_t* alpha, ptrdiff_t alphaRowLength) {
+  result_ = image_;
+  result_->pixels = pixels;
+  result_->rowStep = rowLength;
+  result_->alpha = image_.alpha ? alpha : nullptr;
+  result_->alphaStep = result_->alpha ? alphaRowLength : 0;
+}
+
+PlugInRows PlugInHost::topFirst(PlugInRows rows) const {
   if (orientation_ == 0) {
     rows.pixels += (rows.height - 1) * rows.rowStep;
     rows.rowStep = -rows.rowStep;
@@ -62,7 +70,7 @@ int PlugInHost::pspiPlugInLoad(const QString& path) {
 int PlugInHost::pspiPlugInExecute(QWidget* parent) {
   if (!image_.pixels) return failed({PlugInFailure::NoImage, 0, {}});
   if (description_.name.isEmpty()) return failed({PlugInFailure::NotLoaded, 0, {}});
-  const PlugInRows rows = topFirst();
+  const PlugInRows rows = topFirst(image_);
   std::vector<double> values = description_.defaults();
   if (const auto last = lastValues_.find(plugIn_);
       last != lastValues_.end() && last->second.size() == values.size())
@@ -76,7 +84,8 @@ int PlugInHost::pspiPlugInExecute(QWidget* parent) {
     lastValues_[plugIn_] = values;
   }
   PlugInRun run(helper_, plugIn_);
-  if (run.startFilter(rows, values)) waitForRun(run, description_.name, parent);
+  const std::optional<PlugInRows> result = result_ ? std::optional(topFirst(*result_)) : std::nullopt;
+  if (run.startFilter(rows, values, result ? &*result : nullptr)) waitForRun(run, description_.name, parent);
   if (!run.outcome().ok()) return failed(run.outcome());
   outcome_ = {};
   return 0;

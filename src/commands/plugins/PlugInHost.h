@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "commands/plugins/PlugInOutcome.h"
@@ -32,6 +33,10 @@ class PlugInHost {
   // pspiPlugInExecute. Returns 0 when accepted.
   int pspiSetImage(int imageType, int width, int height, uint8_t* pixels, ptrdiff_t rowLength, uint8_t* alpha,
                    ptrdiff_t alphaRowLength);
+  // After pspiSetImage: buffers of the same layout that receive the filtered picture
+  // instead, so that the image buffers are only read (a copy shared with other owners
+  // needs no private copy first). `alpha` is given exactly when the image has alpha.
+  void setResultBuffers(uint8_t* pixels, ptrdiff_t rowLength, uint8_t* alpha, ptrdiff_t alphaRowLength);
   // Asks the plug-in for its description (in a helper, never in this process). Returns 0
   // when it answered as the plug-in header asks.
   int pspiPlugInLoad(const QString& path);
@@ -44,11 +49,12 @@ class PlugInHost {
 
  private:
   int failed(PlugInOutcome outcome);
-  PlugInRows topFirst() const;  // the picture with its rows top-down
+  PlugInRows topFirst(PlugInRows rows) const;  // rows of the picture's layout, top-down
 
   QString helper_;
   int orientation_ = 0;
   PlugInRows image_;
+  std::optional<PlugInRows> result_;
   QString plugIn_;
   PlugInDescription description_;
   std::map<QString, std::vector<double>> lastValues_;  // each plug-in's settings last confirmed

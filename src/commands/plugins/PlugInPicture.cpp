@@ -7,8 +7,21 @@
 namespace lumo {
 namespace {
 
-int32_t typeOf(const Bitmap& picture) {
-  return picture.format() == PixelFormat::ie8g ? LUMORA_IMAGE_GREY8 : LUMORA_IMAGE_RGB24;
+// Rows over the rectangle `area` of the picture's planes. They are written only through
+// rowsOf, which has made the planes the picture's own first.
+PlugInRows areaRows(const Bitmap& picture, const QRect& area) {
+  PlugInRows rows;
+  rows.type = picture.format() == PixelFormat::ie8g ? LUMORA_IMAGE_GREY8 : LUMORA_IMAGE_RGB24;
+  rows.width = area.width();
+  rows.height = area.height();
+  const int bpp = exchange::bytesPerPixel(rows.type);
+  rows.pixels = const_cast<uint8_t*>(picture.scanline(area.y())) + ptrdiff_t(area.x()) * bpp;
+  rows.rowStep = ptrdiff_t(picture.rowBytes());
+  if (picture.hasAlpha()) {
+    rows.alpha = const_cast<uint8_t*>(picture.alphaScanline(area.y())) + area.x();
+    rows.alphaStep = ptrdiff_t(picture.alphaRowBytes());
+  }
+  return rows;
 }
 
 }  // namespace
@@ -18,17 +31,21 @@ Bitmap plugInPicture(const Bitmap& bitmap) {
 }
 
 PlugInRows rowsOf(Bitmap& picture) {
-  PlugInRows rows;
-  rows.type = typeOf(picture);
-  rows.width = picture.width();
-  rows.height = picture.height();
-  rows.pixels = picture.mutableBits();
-  rows.rowStep = ptrdiff_t(picture.rowBytes());
-  if (picture.hasAlpha()) {
-    rows.alpha = picture.mutableAlphaBits();
-    rows.alphaStep = ptrdiff_t(picture.alphaRowBytes());
-  }
-  return rows;
+  picture.mutableBits();
+  if (picture.hasAlpha()) picture.mutableAlphaBits();
+  return readRows(picture);
+}
+
+PlugInRows readRows(const Bitmap& picture) {
+  return areaRows(picture, QRect(0, 0, picture.width(), picture.height()));
+}
+
+Bitmap unsetLike(const Bitmap& picture) {
+  Bitmap out = Bitmap::adoptRows(picture.width(), picture.height(), picture.format(), picture.bitAlignment(),
+                                 ByteBuffer(picture.byteCount()), 0);
+  if (picture.hasAlpha()) out.addAlpha();
+  out.info() = picture.info();
+  return out;
 }
 
 Bitmap pictureOf(const PlugInRows& rows) {
@@ -47,19 +64,7 @@ Bitmap pictureOf(const PlugInRows& rows) {
 }
 
 Bitmap areaOf(const Bitmap& picture, const QRect& area) {
-  // Rows over the picture's own planes, only read from here.
-  PlugInRows rows;
-  rows.type = typeOf(picture);
-  rows.width = area.width();
-  rows.height = area.height();
-  const int bpp = exchange::bytesPerPixel(rows.type);
-  rows.pixels = const_cast<uint8_t*>(picture.scanline(area.y())) + ptrdiff_t(area.x()) * bpp;
-  rows.rowStep = ptrdiff_t(picture.rowBytes());
-  if (picture.hasAlpha()) {
-    rows.alpha = const_cast<uint8_t*>(picture.alphaScanline(area.y())) + area.x();
-    rows.alphaStep = ptrdiff_t(picture.alphaRowBytes());
-  }
-  Bitmap copy = pictureOf(rows);
+  Bitmap copy = pictureOf(areaRows(picture, area));
   copy.info() = picture.info();
   return copy;
 }

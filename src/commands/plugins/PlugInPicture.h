@@ -14,6 +14,12 @@ Bitmap plugInPicture(const Bitmap& bitmap);
 // The rows of `picture`, a result of plugInPicture, for a run that writes into them: the
 // planes are made its own first, so no copy sharing them sees the result.
 PlugInRows rowsOf(Bitmap& picture);
+// The rows of `picture` for a run that only reads them (one given a result elsewhere).
+PlugInRows readRows(const Bitmap& picture);
+
+// A bitmap of `picture`'s size, format and planes whose pixels are left unset: for
+// results that are written whole.
+Bitmap unsetLike(const Bitmap& picture);
 
 // A bitmap holding a copy of `rows`.
 Bitmap pictureOf(const PlugInRows& rows);

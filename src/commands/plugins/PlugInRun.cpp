@@ -67,12 +67,14 @@ PlugInRun::PlugInRun(QString helper, QString plugIn, QObject* parent)
 PlugInRun::~PlugInRun() = default;
 
 bool PlugInRun::startDescribe() {
-  rows_ = {};
+  rows_ = result_ = {};
   return start(Describe, {});
 }
 
-bool PlugInRun::startFilter(const PlugInRows& rows, const std::vector<double>& values) {
+bool PlugInRun::startFilter(const PlugInRows& rows, const std::vector<double>& values, const PlugInRows* result) {
   rows_ = rows;
+  result_ = result ? *result : rows;
+  if (!rows_.alpha) result_.alpha = nullptr;  // the block then has no alpha to give
   return start(Filter, values);
 }
 
@@ -136,7 +138,7 @@ void PlugInRun::conclude() {
                                                : 0,
                 reply.description};
   // The rows are read where this side placed them, whatever the header says now.
-  if (outcome_.ok() && rows_.pixels) copyRows(rows_, layout_, block_.data(), Direction::Out);
+  if (outcome_.ok() && result_.pixels) copyRows(result_, layout_, block_.data(), Direction::Out);
   block_ = {};
   emit finished();
 }

@@ -36,8 +36,10 @@ class PlugInRun : public QObject {
   // Starts asking for the description. False when it could not start (outcome() says why).
   bool startDescribe();
   // Starts the filter on `rows` with one value per parameter (as the description has
-  // them); the rows must stay until the run ended, and receive the result then.
-  bool startFilter(const PlugInRows& rows, const std::vector<double>& values);
+  // them). The result goes to `result` (rows of the same size and type, with alpha when
+  // `rows` have it), or back into `rows` when none is given; the rows must stay until the
+  // run ended, and `rows` are only read when a result is given.
+  bool startFilter(const PlugInRows& rows, const std::vector<double>& values, const PlugInRows* result = nullptr);
 
   bool isRunning() const { return process_.isRunning(); }
   // Blocks until the run ended, for callers without an event loop.
@@ -60,7 +62,7 @@ class PlugInRun : public QObject {
   QString helper_, plugIn_;
   SharedBlock block_;
   exchange::Layout layout_{};
-  PlugInRows rows_;
+  PlugInRows rows_, result_;
   HelperProcess process_;
   PlugInOutcome outcome_;
   bool concluded_ = false;
