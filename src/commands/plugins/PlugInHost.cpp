@@ -26,12 +26,12 @@ int PlugInHost::failed(PlugInOutcome outcome) {
 int PlugInHost::pspiSetImage(int imageType, int width, int height, uint8_t* pixels, ptrdiff_t rowLength,
                              uint8_t* alpha, ptrdiff_t alphaRowLength) {
   image_ = {};
+  result_.reset();
   const int bpp = exchange::bytesPerPixel(imageType);
   if (bpp == 0 || width <= 0 || height <= 0 || !pixels || rowLength < ptrdiff_t(width) * bpp ||
       (alpha && alphaRowLength < width))
     return failed({PlugInFailure::NoImage, 0, {}});
   image_ = {imageType, width, height, pixels, rowLength, alpha, alpha ? alphaRowLength : 0};
-  result_.reset();
   outcome_ = {};
   return 0;
 }

@@ -30,7 +30,7 @@ class PlugInHost {
   // The picture to work on: `imageType` LUMORA_IMAGE_RGB24 (0) or LUMORA_IMAGE_GREY8 (4),
   // `pixels` the first row in memory, each next row `rowLength` bytes on; `alpha` the
   // same for the alpha plane, or null. The host reads and writes these buffers in
-  // pspiPlugInExecute. Returns 0 when accepted.
+  // pspiPlugInExecute and keeps them until the next call. Returns 0 when accepted.
   int pspiSetImage(int imageType, int width, int height, uint8_t* pixels, ptrdiff_t rowLength, uint8_t* alpha,
                    ptrdiff_t alphaRowLength);
   // After pspiSetImage: buffers of the same layout that receive the filtered picture
