@@ -162,6 +162,15 @@ TEST(PlugInRun, NoMisbehaviourReachesTheCallersPixels) {
   }
 }
 
+TEST(PlugInRun, TheSharedBlockKeepsTheSizeTheEditorGaveIt) {
+  const Bitmap original = gradient(40, 30);
+  Bitmap picture = original;
+  const PlugInOutcome outcome = filter(testFilter("bad_shrink"), picture, {5});
+  ASSERT_TRUE(outcome.ok()) << int(outcome.failure) << " " << outcome.detail;
+  EXPECT_EQ(picture.scanline(0)[0], 9);
+  EXPECT_EQ(std::memcmp(picture.scanline(29), original.scanline(29), 120), 0);
+}
+
 TEST(PlugInRun, FilesThatAreNoPlugInsAreReported) {
   QTemporaryDir folder;
   const QString text = folder.filePath("notes.8bf");

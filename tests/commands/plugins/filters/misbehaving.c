@@ -18,6 +18,7 @@
 #define NAME_GARBAGE 9
 #define OTHER_VERSION 10
 #define FAILS 11
+#define SHRINK 12
 
 static const char longName[] =
     "A name far longer than the sixty-three bytes the header allows for the name of a plug-in";
@@ -51,6 +52,10 @@ static int32_t apply(const LumoraFilterImage* image, const double* values, const
 #elif MISBEHAVE == FAILS
   memset(image->pixels, 9, (size_t)image->rowBytes);
   return 42;
+#elif MISBEHAVE == SHRINK
+  /* Goes for the shared block itself: had it shrunk, the editor would fault reading it. */
+  memset(image->pixels, 9, (size_t)image->rowBytes);
+  if (ftruncate(3, 0) == 0) return 43;
 #endif
   (void)image;
   (void)host;
