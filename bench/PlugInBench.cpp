@@ -1,7 +1,8 @@
 // Filter plug-ins on a 24-megapixel layer. A plug-in that does nothing, applied the way
 // the Filters menu applies it (shared memory, the helper's start, the copies in and
-// out), against a plain copy of the same bytes in the same run; and the delivered
-// examples in megapixels per second, round trip included.
+// out), against a plain copy of the same bytes in the same run, once with the shared
+// block made for it and then as it runs again; and the delivered examples in megapixels
+// per second, round trip included.
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -48,13 +49,17 @@ int main(int argc, char** argv) {
   PlugInHost host(QStringLiteral(LUMO_FILTER_HOST));
   host.pspiSetImageOrientation(1);
   const QString identity = QStringLiteral(LUMO_IDENTITY_FILTER);
-  const double roundTripMs = bench::fastestSeconds(5, [&] {
-                               const PlugInResult result = applyPlugIn(photo, nullptr, identity, nullptr, host);
-                               if (!result.changed) failed(result.error);
-                             }) * 1000;
+  const auto applyIdentity = [&] {
+    const PlugInResult result = applyPlugIn(photo, nullptr, identity, nullptr, host);
+    if (!result.changed) failed(result.error);
+  };
+  // The first run makes the shared block; the next ones find it kept.
+  const double firstMs = bench::fastestSeconds(1, applyIdentity) * 1000;
+  const double roundTripMs = bench::fastestSeconds(5, applyIdentity) * 1000;
   report("plugin_copy_24mp", copyMs, "ms", ">", 0);
   report("plugin_roundtrip_24mp", roundTripMs, "ms", "<=", 60);
-  report("plugin_roundtrip_vs_copy_24mp", roundTripMs / copyMs, "ratio", "<=", 3);
+  report("plugin_roundtrip_vs_copy_24mp", roundTripMs / copyMs, "ratio", "<=", 2);
+  report("plugin_first_roundtrip_vs_copy_24mp", firstMs / copyMs, "ratio", "<=", 4);
 
   const std::pair<const char*, std::vector<double>> examples[] = {
       {"posterize", {4}}, {"emboss", {}}, {"color_tint", {0xC08040, 50}}};

@@ -81,7 +81,7 @@ bool PlugInRun::startFilter(const PlugInRows& rows, const std::vector<double>& v
 bool PlugInRun::fail(PlugInFailure failure, int detail) {
   outcome_ = {failure, detail, {}};
   concluded_ = true;
-  block_ = {};
+  keepBlock(std::move(block_));
   return false;
 }
 
@@ -97,9 +97,10 @@ bool PlugInRun::start(uint32_t operation, const std::vector<double>& values) {
     if (!fitted || values.size() > LUMORA_MAX_PARAMS) return fail(PlugInFailure::NoMemory);
     layout_ = *fitted;
   }
-  block_ = SharedBlock::create(layout_.size);
+  block_ = takeBlock(layout_.size);
   if (!block_.isValid()) return fail(PlugInFailure::NoMemory);
 
+  std::memset(block_.data(), 0, kHeaderBytes);  // a kept block holds the last run's answer
   auto& h = *reinterpret_cast<Header*>(block_.data());
   h.magic = kMagic;
   h.protocol = kProtocol;
@@ -139,7 +140,7 @@ void PlugInRun::conclude() {
                 reply.description};
   // The rows are read where this side placed them, whatever the header says now.
   if (outcome_.ok() && result_.pixels) copyRows(result_, layout_, block_.data(), Direction::Out);
-  block_ = {};
+  keepBlock(std::move(block_));
   emit finished();
 }
 
@@ -152,7 +153,7 @@ void PlugInRun::cancel() {
   process_.kill();
   concluded_ = true;
   outcome_ = {PlugInFailure::Cancelled, 0, {}};
-  block_ = {};
+  keepBlock(std::move(block_));
   emit finished();
 }
 

@@ -8,10 +8,23 @@
 #include <cerrno>
 #include <utility>
 
+#include <QCoreApplication>
+#include <QTimer>
+
 namespace lumo {
 namespace {
 
 constexpr int kSeals = F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL;
+constexpr int kKeepMs = 30000;  // after that, the memory goes back to the system
+
+struct Kept {
+  SharedBlock block;
+  uint64_t generation = 0;
+};
+Kept& kept() {
+  static Kept k;
+  return k;
+}
 
 }  // namespace
 
@@ -67,6 +80,23 @@ bool SharedBlock::intact() const {
   struct stat status {};
   return fd_ >= 0 && fstat(fd_, &status) == 0 && uint64_t(status.st_size) == size_ &&
          (fcntl(fd_, F_GET_SEALS) & kSeals) == kSeals;
+}
+
+SharedBlock takeBlock(size_t size) {
+  Kept& k = kept();
+  if (!k.block.isValid() || k.block.size() < size) return SharedBlock::create(size);
+  return std::move(k.block);
+}
+
+void keepBlock(SharedBlock block) {
+  Kept& k = kept();
+  if (!block.isValid() || !block.intact() || (k.block.isValid() && k.block.size() >= block.size())) return;
+  k.block = std::move(block);
+  const uint64_t generation = ++k.generation;
+  if (QCoreApplication* application = QCoreApplication::instance())
+    QTimer::singleShot(kKeepMs, application, [generation] {
+      if (kept().generation == generation) kept().block = {};
+    });
 }
 
 }  // namespace lumo

@@ -33,4 +33,12 @@ class SharedBlock {
   size_t size_ = 0;
 };
 
+// A block given back after a run is kept for the next one for a while: making the
+// pages of a large block costs more than copying a picture into it, and filters are
+// often tried one after another on the same layer. The block is reused only after its
+// helper (with everything that helper started) has ended, and holds what the last run
+// left in it.
+SharedBlock takeBlock(size_t size);  // a kept block of at least `size` bytes, or a new one
+void keepBlock(SharedBlock block);
+
 }  // namespace lumo

@@ -162,6 +162,16 @@ TEST(PlugInRun, NoMisbehaviourReachesTheCallersPixels) {
   }
 }
 
+TEST(PlugInRun, AKeptBlockCarriesNoAnswerIntoTheNextRun) {
+  const Bitmap original = gradient(40, 30);
+  Bitmap first = original;
+  ASSERT_TRUE(filter(deliveredFilter("posterize"), first, {2}).ok());
+  // The same size again: the block of the run before serves, its "done" still inside.
+  Bitmap second = original;
+  EXPECT_EQ(filter(testFilter("bad_exit_on_run"), second, {5}).failure, PlugInFailure::Ended);
+  EXPECT_TRUE(second.samePixels(original));
+}
+
 TEST(PlugInRun, TheSharedBlockKeepsTheSizeTheEditorGaveIt) {
   const Bitmap original = gradient(40, 30);
   Bitmap picture = original;
