@@ -9,6 +9,7 @@
 #include "ImageReaderFuzz.h"
 #include "ReleasePageFuzz.h"
 #include "PaletteReaderFuzz.h"
+#include "PlugInReplyFuzz.h"
 #include "RtfReaderFuzz.h"
 #include "SeedProjects.h"
 
@@ -30,6 +31,7 @@ constexpr Target kTargets[] = {
     {"fuzz_palette_reader", lumo::makeSeedPalettes},
     {"fuzz_hidden_text", lumo::makeSeedHiddenTexts},
     {"fuzz_exif_rows", lumo::makeSeedExifRows},
+    {"fuzz_plugin_reply", lumo::makeSeedPlugInReplies},
 };
 
 }  // namespace
