@@ -45,17 +45,25 @@ std::vector<uint8_t> heifSeed(heif_compression_format format) {
 }  // namespace
 
 void fuzzImageReaders(const uint8_t* data, size_t size) {
-  {  // the whole load: the type the bytes name, then its metadata
+  {  // the whole load: the type the bytes name, then its metadata; refused, then as the editor takes damaged files
     Bitmap out;
     IOParams params;
-    decodeImage(data, size, QString(), out, params, nullptr);
+    if (!decodeImage(data, size, QString(), out, params, nullptr)) {
+      params.AcceptDamaged = true;
+      decodeImage(data, size, QString(), out, params, nullptr);
+    }
   }
   for (const Codec& c : codecs()) {
     if (!c.read) continue;
     Bitmap out;
     IOParams params;
     QString error;
-    c.read(data, size, out, params, error);
+    // The readers that give what they read of a damaged file do so only after refusing it.
+    if (!c.read(data, size, out, params, error) &&
+        (c.code == FileTypeCode::JPEG || c.code == FileTypeCode::PNG || c.code == FileTypeCode::TIFF)) {
+      params.AcceptDamaged = true;
+      c.read(data, size, out, params, error);
+    }
   }
   {  // what a batch run does with a picture it makes smaller: the header, then a reduced decode
     int width = 0, height = 0, orientation = 0;
