@@ -22,6 +22,9 @@ namespace {
 // of a slightly larger area costs less than many small ones.
 constexpr int kMaxPaintRects = 8;
 constexpr int kScrollStep = 20;  // pixels per arrow key or scroll-bar arrow
+// A change of at least this share of the visible part of a zoomed-out picture is drawn
+// quickly first, as a move is: the frame after it is the one the user waits for.
+constexpr double kQuickChangeShare = 0.25;
 
 // A magnifying glass with a plus, its hot spot at the centre of the lens.
 QCursor magnifierCursor() {
@@ -84,6 +87,7 @@ void ImageView::setColorProfile(const QByteArray& icc) {
 
 void ImageView::updateImage() {
   renderer_.levels().clear();
+  changedMuch();
   updateScrollBars();
   repaintAll();
 }
@@ -91,12 +95,18 @@ void ImageView::updateImage() {
 void ImageView::updateLayer(int index) {
   if (!layers_ || index < 0 || index >= layers_->count()) return;
   renderer_.levels().dropLayer(&layers_->at(index));
+  changedMuch();
   if (index == 0) updateScrollBars();  // the background's rectangle is the picture's
   viewport()->update();
 }
 
 void ImageView::updateRegion(const QRect& imageRect, int layer) {
   if (!layers_ || imageRect.isEmpty()) return;
+  const QRect visible = visibleImageRect();
+  const QRect shownChange = imageRect.intersected(visible);
+  if (double(shownChange.width()) * shownChange.height() >= kQuickChangeShare * visible.width() * visible.height())
+    changedMuch();
+  // The levels drawn from now are brought up to date at once, the others when drawn from.
   renderer_.levels().updateRegion(*layers_, imageRect, layer, placement().level);
   // A changed pixel reaches as far as the widest filter's support around it.
   const double scale = zoom_ / 100.0;
@@ -255,6 +265,10 @@ void ImageView::moved() {
   if (!delayed_ || zoom_ == 100) return;
   moving_ = true;
   restTimer_.start();
+}
+
+void ImageView::changedMuch() {
+  if (zoom_ < 100) moved();
 }
 
 void ImageView::setBackgroundOuter(const QColor& colour) {

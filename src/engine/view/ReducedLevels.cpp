@@ -31,7 +31,7 @@ ReducedLevels::Levels& ReducedLevels::levelsOf(const ImageLayer& layer) {
   const Bitmap& bitmap = layer.bitmap;
   if (!madeFrom(levels, bitmap))
     levels =
-        Levels{bitmap.sharedPixels(), bitmap.alphaBits(), QSize(bitmap.width(), bitmap.height()), bitmap.format(), {}};
+        Levels{bitmap.sharedPixels(), bitmap.alphaBits(), QSize(bitmap.width(), bitmap.height()), bitmap.format(), {}, {}};
   return levels;
 }
 
@@ -51,7 +51,10 @@ const LayerStack& ReducedLevels::stack(const LayerStack& source, int factor,
       if (it == levels.byFactor.end()) {
         it = levels.byFactor.emplace(factor, reduceBitmap(image->bitmap, factor)).first;
         if (built) built(i + 1, source.count());
+      } else if (const auto stale = levels.stale.find(factor); stale != levels.stale.end()) {
+        reduceBitmapInto(image->bitmap, factor, stale->second, it->second);
       }
+      levels.stale.erase(factor);
       // The reduced bitmap covers the partial blocks at the edges too; a layer drawn at
       // its own size stays so, instead of being resampled by a fraction of a pixel.
       if (drawnAtOwnSize(*image)) rect.setSize(QSizeF(it->second.width(), it->second.height()));
@@ -86,13 +89,18 @@ void ReducedLevels::updateRegion(const LayerStack& source, const QRect& region, 
     const bool straight = image->fRotate == 0 && image->fFlip == 0 && drawnAtOwnSize(*image);
     if (!straight || bitmap.format() != PixelFormat::ie24RGB) {
       levels.byFactor.clear();
+      levels.stale.clear();
       continue;
     }
     const QPoint at(truncated(image->PosX) - origin.x(), truncated(image->PosY) - origin.y());
     const QRect local = region.translated(-at).intersected(QRect(0, 0, bitmap.width(), bitmap.height()));
     if (local.isEmpty()) continue;
-    std::erase_if(levels.byFactor, [&](const auto& entry) { return entry.first != drawn; });
-    for (auto& [factor, level] : levels.byFactor) reduceBitmapInto(bitmap, factor, local, level);
+    for (auto& [factor, level] : levels.byFactor) {
+      if (factor == drawn)
+        reduceBitmapInto(bitmap, factor, local, level);
+      else
+        levels.stale[factor] = levels.stale[factor].united(local);
+    }
   }
 }
 

@@ -29,8 +29,8 @@ class ReducedLevels {
   void dropLayer(const Layer* layer);
   // The pixels inside `region` of the picture (its coordinates) changed in layer `layer`
   // of `source`, or in any when it is -1: their levels of factor `drawn`, the ones being
-  // drawn from, are brought up to date there; their other levels are dropped, to be made
-  // again when they are needed, rather than all being reduced again at every change.
+  // drawn from, are brought up to date there; their other levels are brought up to date
+  // there when they are next drawn from, rather than all being reduced at every change.
   void updateRegion(const LayerStack& source, const QRect& region, int layer, int drawn);
   void clear();
 
@@ -44,6 +44,7 @@ class ReducedLevels {
     QSize size;
     PixelFormat format = PixelFormat::ieNull;
     std::map<int, Bitmap> byFactor;
+    std::map<int, QRect> stale;  // per factor, the part of the layer's pixels it no longer shows
   };
   Levels& levelsOf(const ImageLayer& layer);
   static bool madeFrom(const Levels& levels, const Bitmap& bitmap);
