@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, testing and running Lumora needs.
+# Installs every Debian package that building, testing and running Lumora needs, and
+# what the README's commands call (make; xvfb-run, with the xauth it needs, for
+# `xvfb-run -a make run` on a machine without a screen).
 # Quiet and quick when everything is already there; `--bench` adds what the
 # benchmarks read (the wallpaper photo they are made from) and the programs the batch
 # benchmark measures against (vipsthumbnail, mogrify).
@@ -14,6 +16,7 @@ packages=(
   libdcmtk-dev libpoppler-cpp-dev libjxr-dev libheif-dev libglib2.0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
+  make xvfb xauth
 )
 if [[ "${1:-}" == "--bench" ]]; then
   packages+=(plasma-workspace-wallpapers libvips-tools imagemagick)
