@@ -89,14 +89,16 @@ struct Decoded {
   bool rowsDone = false;
 };
 
-// The rows of `d` are read as far as the data goes. Interlaced rows are read "as
-// rectangles": each pass draws its pixels as blocks, so that a picture whose later passes
-// are missing is whole but coarse.
-void readRows(png_structp png, Decoded& d) {
+// The rows of `d` are read as far as the data goes. For a caller that takes damaged
+// files, interlaced rows are read "as rectangles": each pass draws its pixels as blocks,
+// so that a picture whose later passes are missing is whole but coarse. Otherwise each
+// pass writes only its own pixels, which is less work.
+void readRows(png_structp png, Decoded& d, bool asRectangles) {
   d.readingRows = true;
   for (d.pass = 0; d.pass < d.passes; ++d.pass)
     for (png_uint_32 y = 0; y < d.height; ++y) {
-      png_read_row(png, nullptr, d.rowPointers[y]);
+      png_bytep row = d.rowPointers[y];
+      png_read_row(png, asRectangles ? nullptr : row, asRectangles ? row : nullptr);
       if (d.pass == 0) d.rowsCovered = y + 1;
     }
   d.rowsDone = true;
@@ -200,7 +202,7 @@ bool readPng(const uint8_t* data, size_t size, Bitmap& out, IOParams& params, QS
     } else {
       for (png_uint_32 y = 0; y < d.height; ++y) d.rowPointers[y] = d.image.mutableScanline(int(y));
     }
-    readRows(png, d);
+    readRows(png, d, acceptDamaged);
     png_read_end(png, nullptr);
   }
 

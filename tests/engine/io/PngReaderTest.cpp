@@ -46,12 +46,18 @@ TEST(PngReader, EveryKindOfFileDecodesAsLibpngDecodesIt) {
     const auto expected = libpngRgba16(file, rw, rh);
     ASSERT_EQ(expected.size(), size_t(w) * h);
 
-    Bitmap image;
-    IOParams params;
+    Bitmap image, takingDamage;
+    IOParams params, damageParams;
+    damageParams.AcceptDamaged = true;  // reads interlaced files another way
     QString error;
     ASSERT_TRUE(decodeImage(reinterpret_cast<const uint8_t*>(file.constData()), size_t(file.size()), "x.png", image,
                             params, &error))
         << error.toStdString();
+    ASSERT_TRUE(decodeImage(reinterpret_cast<const uint8_t*>(file.constData()), size_t(file.size()), "x.png",
+                            takingDamage, damageParams, &error))
+        << error.toStdString();
+    EXPECT_TRUE(takingDamage.samePixels(image));
+    EXPECT_TRUE(damageParams.DamageReason.isEmpty());
     ASSERT_EQ(image.width(), w);
     ASSERT_EQ(image.height(), h);
     EXPECT_EQ(image.hasAlpha(), c.trns || (c.colour & PNG_COLOR_MASK_ALPHA) != 0);
