@@ -106,8 +106,7 @@ void ImageView::updateRegion(const QRect& imageRect, int layer) {
   const QRect shownChange = imageRect.intersected(visible);
   if (double(shownChange.width()) * shownChange.height() >= kQuickChangeShare * visible.width() * visible.height())
     changedMuch();
-  // The levels drawn from now are brought up to date at once, the others when drawn from.
-  renderer_.levels().updateRegion(*layers_, imageRect, layer, placement().level);
+  renderer_.levels().updateRegion(*layers_, imageRect, layer);
   // A changed pixel reaches as far as the widest filter's support around it.
   const double scale = zoom_ / 100.0;
   const int margin = int(std::ceil(3 * std::max(1.0, scale))) + 2;
@@ -133,6 +132,7 @@ ViewPlacement ImageView::placement() const {
   if (picture.isEmpty()) return p;
   p.size = QSize(drawnLength(picture.width(), p.scale), drawnLength(picture.height(), p.scale));
   p.level = moving_ ? ViewRenderer::quickLevelFactor(p.scale, picture) : ViewRenderer::levelFactor(p.scale, picture);
+  p.quick = moving_;
   const QSize area = viewport()->size();
   // A picture smaller than the view is centred; a larger one follows the scroll bars.
   p.origin.setX(p.size.width() <= area.width() ? (area.width() - p.size.width()) / 2 : -horizontalScrollBar()->value());
@@ -238,13 +238,16 @@ void ImageView::prepareLevels() {
   // Reducing every layer of a large picture takes a moment: it is done here, with
   // progress, rather than in the middle of a paint.
   if (!layers_) return;
-  const int factor = placement().level;
-  if (factor == 1) return;
+  const ViewPlacement p = placement();
+  if (p.level == 1) return;
   bool built = false;
-  renderer_.levels().stack(*layers_, factor, [&](int done, int total) {
-    built = true;
-    emit progress(done * 100 / total);
-  });
+  renderer_.levels().stack(
+      *layers_, p.level,
+      [&](int done, int total) {
+        built = true;
+        emit progress(done * 100 / total);
+      },
+      p.quick);
   if (built) emit finishWork();
 }
 

@@ -184,9 +184,10 @@ TEST(ViewDrawing, ChangedPixelsShowAtOnceAtEveryZoom) {
 }
 
 // A change of the whole picture while zoomed out: the frame after it is drawn as a move
-// is, from the quick level with the quick filter; at rest the view shows exactly what a
-// view with no delayed filtering shows. A small change is drawn with the chosen filter at
-// once.
+// is, from the quick level (its changed part sampled rather than averaged) with the
+// quick filter; at rest the view shows exactly what a view with no delayed filtering
+// shows, also at the zoom where that level is the one drawn at rest. A small change is
+// drawn with the chosen filter at once.
 TEST(ViewDrawing, AWholeLayerChangeIsDrawnQuicklyFirstAndExactlyAtRest) {
   const QSize picture(1500, 1000), area(400, 300);  // fitted: drawn from the level of 2, quickly from 4
   LayerStack stack = patternStack(picture, 7);
@@ -217,19 +218,28 @@ TEST(ViewDrawing, AWholeLayerChangeIsDrawnQuicklyFirstAndExactlyAtRest) {
   quick.size = QSize(int(std::lround(picture.width() * scale)), int(std::lround(picture.height() * scale)));
   quick.origin = view->imageToView(QPointF(0, 0)).toPoint();
   quick.level = 4;
-  QImage expected(area, QImage::Format_ARGB32_Premultiplied);
+  QImage quickly(area, QImage::Format_ARGB32_Premultiplied);
   {
     ViewRenderer renderer;
-    QPainter painter(&expected);
-    renderer.paint(painter, &stack, quick, expected.rect(), ResampleFilter::rfFastLinear);
+    QPainter painter(&quickly);
+    renderer.paint(painter, &stack, quick, quickly.rect(), ResampleFilter::rfFastLinear);
   }
-  const QImage first = viewportPixels(*view), atRest = viewportPixels(*undelayed);
-  EXPECT_EQ(maxDifference(first.convertToFormat(expected.format()), expected), 0);
+  const QImage first = viewportPixels(*view).convertToFormat(quickly.format()),
+               atRest = viewportPixels(*undelayed).convertToFormat(quickly.format());
   EXPECT_GT(maxDifference(first, atRest), 0);
+  EXPECT_GT(maxDifference(first, quickly), 0);  // sampled where it changed
+  EXPECT_LT(meanDifference(first, quickly), 1.0);
   QTest::qWait(ImageView::kRestMilliseconds + 150);
   EXPECT_EQ(maxDifference(viewportPixels(*view), atRest), 0);
 
   change(QRect(700, 500, 20, 20));
+  EXPECT_EQ(maxDifference(viewportPixels(*view), viewportPixels(*undelayed)), 0);
+
+  // Zoomed out to where the level drawn quickly before is the one drawn at rest.
+  const double further = view->zoom() / 2;
+  for (ImageView* v : {view.get(), undelayed.get()}) v->setZoom(further);
+  ASSERT_EQ(ViewRenderer::levelFactor(view->zoom() / 100, picture), 4);
+  QTest::qWait(ImageView::kRestMilliseconds + 150);
   EXPECT_EQ(maxDifference(viewportPixels(*view), viewportPixels(*undelayed)), 0);
 }
 
