@@ -98,6 +98,17 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> makeSeedImages() {
                            std::vector<uint8_t>(bytes.begin(), bytes.end()));
     }
   }
+  // Pictures of two data chunks (PNG) and two strips (TIFF): cut short, they reach the
+  // readers' damaged-file paths with part of the picture read.
+  Bitmap grain(48, 64, PixelFormat::ie24RGB);
+  uint8_t* g = grain.mutableBits();
+  for (size_t i = 0; i < grain.byteCount(); ++i) g[i] = uint8_t((i * 2654435761u) >> 13);
+  for (const char* extension : {"png", "tif"}) {
+    QByteArray bytes;
+    QString error;
+    if (codecOf(fileTypeByExtension(extension)->code)->write(grain, IOParams{}, extension, bytes, error))
+      seeds.emplace_back(std::string("seed_parts.") + extension, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  }
   // The read-only types get a picture from their library's encoder.
   for (const auto& [name, format] :
        {std::pair{"seed0.heic", heif_compression_HEVC}, std::pair{"seed0.avif", heif_compression_AV1}})
