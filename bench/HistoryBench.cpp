@@ -3,8 +3,10 @@
 // each against a full copy of the layer per step, the naive history. New memory is
 // counted twice over: pixel memory by the platform's counters and everything else
 // through the global operator new below.
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <deque>
 #include <new>
 
 #include "BenchPhoto.h"
@@ -67,12 +69,13 @@ int main() {
     const size_t before = allocatedSoFar();
     for (int i = 0; i < kSteps; ++i) {
       const QRect area(i * 280 % (kWidth - kSide), i * 190 % (kHeight - kSide), kSide, kSide);
-      history.recordRegion("Brush", 0, area);
+      History::Transaction stroke = history.begin("Brush", StepKind::Region, {0}, area);
       Bitmap& b = photoLayer(version).bitmap;
       for (int y = area.top(); y <= area.bottom(); ++y) {
         uint8_t* row = b.mutableScanline(y) + area.left() * 3;
         for (int x = 0; x < kSide * 3; ++x) row[x] = uint8_t(255 - row[x]);
       }
+      stroke.commit();
     }
     const double allocated = double(allocatedSoFar() - before);
     const double regionBytes = double(kSteps) * kSide * kSide * 3;
@@ -89,15 +92,47 @@ int main() {
     History history(version);
     const size_t before = lumo::pixelMemoryInUse();
     for (int i = 0; i < kSteps; ++i) {
-      history.recordLayerPixels("Negative", 0);
+      History::Transaction negative = history.begin("Negative", StepKind::LayerPixels, {0});
       Bitmap& b = photoLayer(version).bitmap;
       uint8_t* bits = b.mutableBits();
       for (size_t k = 0, n = b.byteCount(); k < n; ++k) bits[k] = uint8_t(255 - bits[k]);
+      negative.commit();
     }
     const double held = double(lumo::pixelMemoryInUse() - before);
     const double naive = double(kSteps) * layerBytes;
     report("history_layer_steps_stored_vs_naive", double(history.bytes()) / naive, "x", "<=", 1.0);
     report("history_layer_steps_pixel_memory_held_vs_naive", held / naive, "x", "<=", 1.0);
+  }
+
+  {
+    // A transaction over a region: what it costs to keep the region (the copy of the
+    // touched bytes any undo needs) and record the step, without the change itself.
+    History history(version);
+    const Bitmap& b = photoLayer(version).bitmap;
+    for (const int side : {1024, 64}) {
+      const QRect area(1000, 700, side, side);
+      // The copies are kept as a history keeps its steps, so both write to fresh memory;
+      // rounds of each in turn, the fastest of all, so that neither meets a colder machine.
+      std::deque<ByteBuffer> copies;
+      double copy = 1e9, commit = 1e9;
+      for (int round = 0; round < 3; ++round) {
+        copy = std::min(copy, bench::fastestSeconds(20, [&] {
+          ByteBuffer& kept = copies.emplace_back(size_t(side) * side * 3);
+          for (int y = 0; y < side; ++y)
+            std::copy_n(b.scanline(area.top() + y) + area.left() * 3, side * 3, kept.data() + size_t(y) * side * 3);
+          if (copies.size() > size_t(History::Limit)) copies.pop_front();
+        }));
+        commit = std::min(commit, bench::fastestSeconds(20, [&] {
+          History::Transaction t = history.begin("Brush", StepKind::Region, {0}, area);
+          t.commit();
+        }));
+      }
+      if (side == 1024) {
+        report("history_commit_region_1024_vs_plain_copy", commit / copy, "x", "<=", 1.2);
+      } else {
+        report("history_commit_region_64_us", commit * 1e6, "us", "<=", 50);
+      }
+    }
   }
 
   {

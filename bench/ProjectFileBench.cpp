@@ -93,7 +93,7 @@ int main() {
 
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("bench.lmrd"));
-  std::vector<Version*> pointers;
+  std::vector<const Version*> pointers;
   for (Version& v : versions) pointers.push_back(&v);
   const double saveT = bench::fastestSeconds(2, [&] {
     if (QString e = saveProjectFile(file, pointers); !e.isEmpty()) {

@@ -15,7 +15,7 @@
 
 #include "BenchReport.h"
 #include "app/DarkStyle.h"
-#include "app/Forms.h"
+#include "core/Forms.h"
 #include "app/LumoraMainForm.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserFolders.h"

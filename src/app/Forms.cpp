@@ -1,9 +1,10 @@
-#include "app/Forms.h"
+#include "core/Forms.h"
 
 #include "app/LumoraMainForm.h"
 #include "app/TabsList.h"
 #include "batchdialog/BatchConverterDialog.h"
 #include "commands/ResizeImage.h"
+#include "commands/colour/RGBChannels.h"
 #include "filecommands/CullAndOpenDialog.h"
 #include "filecommands/FormNewImage.h"
 #include "rawimport/FormRAWImport.h"
@@ -17,6 +18,7 @@ Forms::Forms(SettingsStore& store)
       FormNewImage(std::make_unique<TFormNewImage>(mainForm.get())),
       frmBatchConverter(std::make_unique<TfrmBatchConverter>(mainForm.get())),
       frmResize(std::make_unique<TfrmResize>(mainForm.get())),
+      FormRGBChannels(std::make_unique<TFormRGBChannels>(mainForm.get())),
       FormPresetEditor(std::make_unique<TFormPresetEditor>(mainForm.get())),
       FormPresetSelection(std::make_unique<TFormPresetSelection>(*FormPresetEditor, mainForm.get())),
       FormCullAndOpenDialog(std::make_unique<TFormCullAndOpenDialog>(store, mainForm.get())),

@@ -7,10 +7,10 @@
 #include <QToolButton>
 #include <exception>
 
-#include "app/LumoraMainForm.h"
-#include "app/PanelList.h"
-#include "app/Prompter.h"
-#include "app/VersionView.h"
+#include "core/PanelList.h"
+#include "core/Prompter.h"
+#include "core/Workspace.h"
+#include "document/VersionModel.h"
 #include "engine/history/History.h"
 #include "settings/Translation.h"
 
@@ -20,7 +20,7 @@ namespace {
 const QColor kUndoneText(0x80, 0x80, 0x80);
 }
 
-HistoryPanel::HistoryPanel(LumoraMainForm& window, QWidget* page) : QObject(&window), window_(window) {
+HistoryPanel::HistoryPanel(Workspace& workspace, QWidget* page) : QObject(page), workspace_(workspace) {
   setObjectName("HistoryPanel");
   QBoxLayout* layout = panelPageLayout(page);
 
@@ -28,10 +28,11 @@ HistoryPanel::HistoryPanel(LumoraMainForm& window, QWidget* page) : QObject(&win
   lbHistory->setObjectName("lbHistory");
   // Entries after the current state are undone steps that can be redone: grey.
   applyPanelListLook(
-      lbHistory, [this] { return window_.ActiveImageEnView() != nullptr; },
+      lbHistory, [this] { return workspace_.activeVersion() != nullptr; },
       [this](int row) {
-        const VersionView* view = window_.ActiveImageEnView();
-        return PanelEntryLook{.text = view && row > view->history().undoCount() ? kUndoneText : QColor(Qt::white)};
+        const VersionModel* version = workspace_.activeVersion();
+        return PanelEntryLook{.text = version && row > version->history().undoCount() ? kUndoneText
+                                                                                       : QColor(Qt::white)};
       });
   layout->addWidget(lbHistory, 1);
 
@@ -62,12 +63,13 @@ void HistoryPanel::translate() {
 }
 
 void HistoryPanel::UpdateHistoryList() {
-  VersionView* view = window_.ActiveImageEnView();
-  if (!view) {
+  const VersionModel* version = workspace_.activeVersion();
+  if (jumping_) return;
+  if (!version) {
     lbHistory->viewport()->update();  // keeps its entries but draws none
     return;
   }
-  const History& history = view->history();
+  const History& history = version->history();
   const QStringList wanted = QStringList{QStringLiteral("Start")} + history.undoCaptions() + history.redoCaptions();
   SkipHistoryClick = true;
   // As few changes as possible: the list keeps its place while steps come and go.
@@ -81,35 +83,39 @@ void HistoryPanel::UpdateHistoryList() {
 }
 
 template <typename Change>
-void HistoryPanel::changeHistory(VersionView* view, Change change) {
+bool HistoryPanel::changeHistory(VersionModel* version, Change change) {
   try {
-    change(view->history());
+    change(version->history());
+    return true;
   } catch (const std::exception& failure) {
     // A step that no longer fits the layers: what was done stays done.
     UpdateHistoryList();
     ShowPlainMessage(QString::fromLocal8Bit(failure.what()));
+    return false;
   }
 }
 
 void HistoryPanel::lbHistoryClick() {
-  VersionView* view = window_.ActiveImageEnView();
+  VersionModel* version = workspace_.activeVersion();
   const int k = lbHistory->currentRow();
-  if (SkipHistoryClick || !view || k < 0 || !lbHistory->item(k)->isSelected()) return;
-  const int undoCount = view->history().undoCount();
+  if (SkipHistoryClick || !version || k < 0 || !lbHistory->item(k)->isSelected()) return;
+  const int undoCount = version->history().undoCount();
   if (k == undoCount) return;
+  bool jumped = false;
   {
-    view->setImageChangeDetached(true);
-    const auto attach = qScopeGuard([view] { view->setImageChangeDetached(false); });
-    changeHistory(view, [&](History& history) {
+    // The list is not refilled by the jump's own refresh: entry k stays selected.
+    jumping_ = true;
+    const auto attach = qScopeGuard([this] { jumping_ = false; });
+    jumped = changeHistory(version, [&](History& history) {
       if (k > undoCount)
         history.redoAt(k - undoCount - 1);
       else
         history.undoAt(undoCount - k - 1);  // the undone steps stay redoable
     });
   }
+  if (!jumped) UpdateHistoryList();  // back on the state the picture shows
   lbHistory->viewport()->update();
-  window_.UpdateActiveTabAndRewriteMenuItem();  // the jump changed the picture
-  window_.UpdateButtonStatus();
+  workspace_.UpdateButtonStatus();
 }
 
 void HistoryPanel::jumpTo(int row) {
@@ -125,62 +131,62 @@ void HistoryPanel::btnHistoryFirstClick() { jumpTo(0); }
 void HistoryPanel::btnHistoryPreviousClick() {
   if (lbHistory->currentRow() <= 0) return;
   jumpTo(lbHistory->currentRow() - 1);
-  window_.UpdateButtonStatus();
+  workspace_.UpdateButtonStatus();
 }
 
 void HistoryPanel::btnHistoryNextClick() {
   if (lbHistory->currentRow() >= lbHistory->count() - 1) return;
   jumpTo(lbHistory->currentRow() + 1);
-  window_.UpdateButtonStatus();
+  workspace_.UpdateButtonStatus();
 }
 
 void HistoryPanel::btnHistoryLastClick() { jumpTo(lbHistory->count() - 1); }
 
 void HistoryPanel::btnHistoryClearClick() { ActionClearHistoryExecute(); }
 
-// Undo, redo and clearing refresh the list and the commands through the view's
-// image-change event.
+// Undo, redo and clearing refresh the list and the commands through the window's one
+// refresh after a change.
 
 void HistoryPanel::ActionUndoExecute() {
-  VersionView* view = window_.ActiveImageEnView();
-  if (!view) return;
-  changeHistory(view, [](History& history) { history.undo(); });
+  if (VersionModel* version = workspace_.activeVersion())
+    changeHistory(version, [](History& history) { history.undo(); });
 }
 
 void HistoryPanel::ActionRedoExecute() {
-  VersionView* view = window_.ActiveImageEnView();
-  if (!view) return;
-  changeHistory(view, [](History& history) { history.redo(); });
+  if (VersionModel* version = workspace_.activeVersion())
+    changeHistory(version, [](History& history) { history.redo(); });
 }
 
 void HistoryPanel::ActionClearHistoryExecute() {
-  VersionView* view = window_.ActiveImageEnView();
-  if (!view) return;
+  VersionModel* version = workspace_.activeVersion();
+  if (!version) return;
   if (ShowTranslatedMessage(TranslateText("Clear all history of changes?"), MessageKind::Confirmation,
                             mbYes | mbCancel) != mbYes)
     return;
-  view->history().clear();  // the redo steps, then the undo steps
+  version->history().clear();  // the redo steps, then the undo steps
 }
 
-void HistoryPanel::AddPropsEditedRecordToHistory() { recordLayerEdit(TranslateText("Edit Layer Properties")); }
+void HistoryPanel::AddPropsEditedRecordToHistory(const std::function<void(LayerStack&)>& edit) {
+  editLayers(TranslateText("Edit Layer Properties"), QStringLiteral("layer properties"), edit);
+}
 
-void HistoryPanel::AddEffectsEditedRecordToHistory() { recordLayerEdit(TranslateText("Edit Layer Effects")); }
+void HistoryPanel::AddEffectsEditedRecordToHistory(const std::function<void(LayerStack&)>& edit) {
+  editLayers(TranslateText("Edit Layer Effects"), QStringLiteral("layer effects"), edit);
+}
 
-void HistoryPanel::recordLayerEdit(const QString& caption) {
-  VersionView* view = window_.ActiveImageEnView();
-  if (!view) return;
-  History& history = view->history();
-  const int layer = view->version().Layers.currentIndex();
-  if (layer < 0) return;
-  const bool sameRun = history.canUndo() && history.undoCaption() == caption;
-  // A run that moved on to another layer starts a step of its own, or the edits of the
-  // new layer could not be undone.
-  const bool otherLayer = lastLayerEdit_.history == &history && lastLayerEdit_.revision == history.revision() &&
-                          lastLayerEdit_.layer != layer;
-  if (sameRun && !otherLayer) return;
-  view->setModified(true);  // before the step, so that the refresh it brings shows it
-  history.recordLayerProperties(caption, layer);
-  lastLayerEdit_ = {&history, history.revision(), layer};
+void HistoryPanel::editLayers(const QString& caption, const QString& mergeKey,
+                              const std::function<void(LayerStack&)>& edit) {
+  VersionModel* version = workspace_.activeVersion();
+  if (!version) return;
+  LayerStack& layers = version->layers();
+  std::vector<int> edited = layers.selectedIndices();
+  if (edited.empty() && layers.currentIndex() >= 0) edited = {layers.currentIndex()};
+  if (edited.empty()) return;
+  // Consecutive edits of one kind of the same layers make one step, which holds every
+  // layer as it was before the run.
+  History::Transaction change = version->begin(caption, StepKind::Properties, edited, {}, mergeKey);
+  edit(layers);
+  change.commit();
 }
 
 }  // namespace lumo

@@ -1,9 +1,9 @@
 #pragma once
 // The "History" page: the steps of the active version, oldest first, with the jump to
 // any of them, the buttons that step through them and clear them, the "Undo", "Redo"
-// and "Clear History" commands, and the recording of layer edits made in the panels.
+// and "Clear History" commands, and the layer edits made in the panels as runs of steps.
 #include <QObject>
-#include <cstdint>
+#include <functional>
 
 class QListWidget;
 class QToolButton;
@@ -12,14 +12,15 @@ class QWidget;
 namespace lumo {
 
 class History;
-class LumoraMainForm;
-class VersionView;
+class LayerStack;
+class VersionModel;
+class Workspace;
 
 class HistoryPanel : public QObject {
   Q_OBJECT
  public:
   // Fills `page` with the list and the button bar.
-  HistoryPanel(LumoraMainForm& window, QWidget* page);
+  HistoryPanel(Workspace& workspace, QWidget* page);
 
   // Brings the list to the active version's steps and selects the current state.
   void UpdateHistoryList();
@@ -35,10 +36,11 @@ class HistoryPanel : public QObject {
   void ActionRedoExecute();
   void ActionClearHistoryExecute();
 
-  // Called by the layer property and layer effect editors before they change the
-  // current layer: a run of edits of one kind on one layer is one step.
-  void AddPropsEditedRecordToHistory();
-  void AddEffectsEditedRecordToHistory();
+  // Run by the layer property and layer effect editors for each edit of the selected
+  // layers (the current one when none is selected): `edit` changes them inside one
+  // transaction, and a run of edits of one kind is one step.
+  void AddPropsEditedRecordToHistory(const std::function<void(LayerStack&)>& edit);
+  void AddEffectsEditedRecordToHistory(const std::function<void(LayerStack&)>& edit);
 
   void translate();
 
@@ -46,15 +48,16 @@ class HistoryPanel : public QObject {
   bool SkipHistoryClick = false;
 
  private:
-  void recordLayerEdit(const QString& caption);
+  void editLayers(const QString& caption, const QString& mergeKey, const std::function<void(LayerStack&)>& edit);
   // Selects `row` without the list's own reaction, then jumps.
   void jumpTo(int row);
-  // Runs a change of `view`'s history; an unexpected failure is reported and the list
-  // brought back to what the history holds.
+  // Runs a change of `version`'s history; an unexpected failure is reported, the list
+  // brought back to what the history holds, and false returned.
   template <typename Change>
-  void changeHistory(VersionView* view, Change change);
+  bool changeHistory(VersionModel* version, Change change);
 
-  LumoraMainForm& window_;
+  Workspace& workspace_;
+  bool jumping_ = false;  // a jump refreshes the list itself when it is done
   QListWidget* lbHistory = nullptr;
   QWidget* Panel9 = nullptr;
   QToolButton* btnHistoryFirst = nullptr;
@@ -62,14 +65,6 @@ class HistoryPanel : public QObject {
   QToolButton* btnHistoryNext = nullptr;
   QToolButton* btnHistoryLast = nullptr;
   QToolButton* btnHistoryClear = nullptr;
-
-  // The newest layer-edit step recorded here, while nothing else changed the history
-  // since: a run continues only on the layer it began with.
-  struct LayerEdit {
-    const History* history = nullptr;
-    uint64_t revision = 0;
-    int layer = -1;
-  } lastLayerEdit_;
 };
 
 }  // namespace lumo

@@ -3,21 +3,24 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include "app/CloseTabSheet.h"
-#include "app/MainActions.h"
-#include "app/Prompter.h"
+#include "core/MainActions.h"
+#include "core/Prompter.h"
 #include "app/StartScreen.h"
 #include "app/StatusBar.h"
-#include "app/VersionView.h"
+#include "core/VersionView.h"
+#include "document/Document.h"
 #include "document/DocumentFile.h"
 #include "engine/io/FileTypeRegistry.h"
 #include "platform/SettingsStore.h"
@@ -29,9 +32,8 @@ namespace lumo {
 namespace {
 
 // The background layer of a new image: transparent, white or the custom colour.
-Version newImageVersion(const QString& name, int width, int height, int bodyType, TColor custom) {
+Version newImageVersion(int width, int height, int bodyType, TColor custom) {
   Version version;
-  version.TheFileName = name;
   auto layer = std::make_unique<ImageLayer>();
   if (width > 0 && height > 0) {
     Bitmap pixels(width, height, PixelFormat::ie24RGB);
@@ -93,6 +95,18 @@ LumoraMainForm::LumoraMainForm(SettingsStore& store, QWidget* parent) : QWidget(
   SkipChangeEvent = false;
   emit seams_.UpdateThirdPartyFiltersList();
   qApp->installEventFilter(this);
+  // Cut, copy and paste follow the keyboard focus and the clipboard as they change.
+  connect(qApp, &QApplication::focusChanged, this, &LumoraMainForm::scheduleButtonStatus);
+  connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &LumoraMainForm::scheduleButtonStatus);
+}
+
+void LumoraMainForm::scheduleButtonStatus() {
+  if (buttonStatusPending_) return;
+  buttonStatusPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    buttonStatusPending_ = false;
+    UpdateButtonStatus();
+  });
 }
 
 LumoraMainForm::~LumoraMainForm() { qApp->removeEventFilter(this); }
@@ -167,19 +181,31 @@ void LumoraMainForm::cleanUpTemporaryFiles() {
     QFile::remove(entry.filePath());
 }
 
-// ---- Tabs and views ----
+// ---- Tabs, documents and views ----
 
 int LumoraMainForm::tabCount() const { return pgcEditor->count(); }
 
 CloseTabSheet* LumoraMainForm::tabAt(int index) const { return qobject_cast<CloseTabSheet*>(pgcEditor->widget(index)); }
 
-VersionView* LumoraMainForm::GetImageEnView(int index) const {
-  if (index < 0 || index >= tabCount()) return nullptr;
-  CloseTabSheet* tab = tabAt(index);
-  if (!tab) return nullptr;
-  for (VersionView* view : versionViewsOf(tab))
-    if (!view->isHidden()) return view;
+Document* LumoraMainForm::document(int index) const {
+  const CloseTabSheet* tab = index >= 0 && index < tabCount() ? tabAt(index) : nullptr;
+  return tab ? tab->findChild<Document*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+Document* LumoraMainForm::activeDocument() const { return document(pgcEditor->currentIndex()); }
+
+VersionView* LumoraMainForm::viewOf(const VersionModel* version) const {
+  const Document* owner = version ? version->document() : nullptr;
+  const QWidget* tab = owner ? qobject_cast<const QWidget*>(owner->parent()) : nullptr;
+  if (tab)
+    for (VersionView* view : tab->findChildren<VersionView*>(QString(), Qt::FindDirectChildrenOnly))
+      if (&view->model() == version) return view;
   return nullptr;
+}
+
+VersionView* LumoraMainForm::GetImageEnView(int index) const {
+  const Document* shown = document(index);
+  return shown ? viewOf(shown->current()) : nullptr;
 }
 
 VersionView* LumoraMainForm::ActiveImageEnView() const { return GetImageEnView(pgcEditor->currentIndex()); }
@@ -190,50 +216,48 @@ VersionView* LumoraMainForm::CreateEditorTab(const QString& Name, bool NewImage,
     recent_.UpdateRecenttems(Name);
     rebuildRecentMenu();
   }
-  settings.fOpenFile_RecentFolder = QFileInfo(Name).path();
+  settings_.fOpenFile_RecentFolder = QFileInfo(Name).path();
   IOParams params;
   if (!NewImage && isRawFileName(Name) && RawImportDialog() && !RawImportDialog()(Name, params)) return nullptr;
-
-  auto* tab = new CloseTabSheet(pgcEditor);
-  tab->OnCloseQuery = [this](CloseTabSheet* sender, bool& canClose) { TabSheetCloseQuery(sender, canClose); };
-  tab->OnClose = [this](CloseTabSheet*) { pgcEditorChange(); };
-  auto* layout = new QVBoxLayout(tab);
-  layout->setContentsMargins(0, 0, 0, 0);
-  pgcEditor->show();
-  const int at = pgcEditor->count() == 0 ? 0 : pgcEditor->currentIndex() + 1;
-  {
-    const QSignalBlocker quiet(pgcEditor);  // the refresh below covers the change of tab
-    pgcEditor->insertTab(at, tab, QString());
-    pgcEditor->setCurrentIndex(at);
-  }
 
   std::vector<Version> versions;
   if (!NewImage && QFileInfo::exists(Name)) {
     ProjectLoadResult loaded = loadDocumentFile(Name, params);
     versions = std::move(loaded.versions);
     if (!loaded.ok()) ShowPlainMessage(TranslateText("Unable to open file:") + "\n" + Name);
-    if (versions.empty()) versions.push_back(newImageVersion(Name, 0, 0, 0, 0));
+    if (versions.empty()) versions.push_back(newImageVersion(0, 0, 0, 0));
   } else {
-    versions.push_back(newImageVersion(Name, NewImageWidth, NewImageHeight, NewImage ? NewImageBodyType : 0,
+    versions.push_back(newImageVersion(NewImageWidth, NewImageHeight, NewImage ? NewImageBodyType : 0,
                                        NewImageCustomBodyColor));
   }
-
-  VersionView* last = nullptr;
-  for (size_t i = 0; i < versions.size(); ++i) {
-    auto* view = new VersionView(tab);
-    bindView(view);
-    Version& v = versions[i];
-    if (v.TheFileName.isEmpty()) v.TheFileName = Name;
+  for (Version& v : versions) {
     if (v.VersionName.isEmpty()) v.VersionName = TranslateText("Original");
     v.Modified = false;
     if (!v.Layers.isEmpty()) {
       v.Layers.selectOnly(0);
       v.Layers.at(0).fSelectable = true;
     }
-    view->setVersion(std::move(v));
-    view->setVisible(i == 0);
-    layout->addWidget(view);
-    last = view;
+  }
+  return openDocument(Name, std::move(versions));
+}
+
+VersionView* LumoraMainForm::openDocument(const QString& fileName, std::vector<Version> versions) {
+  auto* tab = new CloseTabSheet(pgcEditor);
+  tab->OnCloseQuery = [this](CloseTabSheet* sender, bool& canClose) { TabSheetCloseQuery(sender, canClose); };
+  tab->OnClose = [this](CloseTabSheet*) { pgcEditorChange(); };
+  auto* layout = new QVBoxLayout(tab);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* opened = new Document(fileName, tab);
+  followDocument(tab, opened);
+  for (Version& v : versions) opened->append(std::move(v));
+  showCurrentVersion(tab);
+
+  pgcEditor->show();
+  const int at = pgcEditor->count() == 0 ? 0 : pgcEditor->currentIndex() + 1;
+  {
+    const QSignalBlocker quiet(pgcEditor);  // the refresh below covers the change of tab
+    pgcEditor->insertTab(at, tab, QString());
+    pgcEditor->setCurrentIndex(at);
   }
   if (VersionView* active = ActiveImageEnView()) {
     publishColourMode(active);
@@ -248,17 +272,52 @@ VersionView* LumoraMainForm::CreateEditorTab(const QString& Name, bool NewImage,
   emit seams_.UpdateHistoryList();
   emit seams_.UpdateLayerCopyToList();
   UpdateStartScreen();
-  return last;
+  noteActiveVersion();
+  return opened->count() > 0 ? viewOf(opened->at(opened->count() - 1)) : nullptr;
+}
+
+void LumoraMainForm::followDocument(CloseTabSheet* tab, Document* document) {
+  connect(document, &Document::versionAdded, this, [this, tab](VersionModel* version) { addView(tab, version); });
+  connect(document, &Document::versionRemoved, this, [this](VersionModel* version) { delete viewOf(version); });
+  connect(document, &Document::currentChanged, this, [this, tab] {
+    showCurrentVersion(tab);
+    if (tab == pgcEditor->currentWidget()) pgcEditorChange();
+  });
+}
+
+void LumoraMainForm::addView(CloseTabSheet* tab, VersionModel* version) {
+  auto* view = new VersionView(*version, tab);
+  view->hide();  // before it joins the layout, which would show it
+  bindView(view);
+  tab->layout()->addWidget(view);
+  connect(version, &VersionModel::changed, this,
+          [this, version](const HistoryChange& change) { ImageEnViewImageChange(version, change); });
+}
+
+void LumoraMainForm::showCurrentVersion(CloseTabSheet* tab) {
+  const Document* shown = tab->findChild<Document*>(QString(), Qt::FindDirectChildrenOnly);
+  for (VersionView* view : tab->findChildren<VersionView*>(QString(), Qt::FindDirectChildrenOnly))
+    view->setVisible(shown && &view->model() == shown->current());
+}
+
+void LumoraMainForm::noteActiveVersion() {
+  // A run of edits ends when another version becomes active.
+  VersionModel* active = activeVersion();
+  if (activeVersion_ && activeVersion_ != active) activeVersion_->history().endRun();
+  if (activeVersion_ != active) {
+    activeVersion_ = active;
+    emit events().activeChanged();
+  }
 }
 
 void LumoraMainForm::UpdateActiveTabAndRewriteMenuItem() {
-  VersionView* view = ActiveImageEnView();
-  if (!view) {
+  const Document* shown = activeDocument();
+  if (!shown) {
     rewriteCaption("...", false);
     return;
   }
   CloseTabSheet* tab = tabAt(pgcEditor->currentIndex());
-  const QFileInfo file(view->TheFileName());
+  const QFileInfo file(shown->TheFileName());
   const QString suffix = file.suffix();
   QString caption;
   if (!suffix.isEmpty() && suffix != QLatin1String("lmrd")) {
@@ -268,10 +327,9 @@ void LumoraMainForm::UpdateActiveTabAndRewriteMenuItem() {
   } else {
     caption = file.fileName();
     rewriteCaption("...", false);
-    tab->setHint(view->TheFileName());
+    tab->setHint(shown->TheFileName());
   }
-  const std::vector<VersionView*> views = versionViewsOf(tab);
-  if (std::any_of(views.begin(), views.end(), [](const VersionView* v) { return v->isModified(); })) caption += " *";
+  if (shown->isModified()) caption += " *";
   tab->setCaption(caption);
 }
 
@@ -288,8 +346,8 @@ void LumoraMainForm::pgcEditorChange() {
   if (VersionView* view = ActiveImageEnView()) {
     emit seams_.AttachLayersList(view);
     publishColourMode(view);
-    view->setRulers(settings.fCurrentShowRulers);
-    view->setZoomFilter(ResampleFilter(settings.fZoomFilter), true);
+    view->setRulers(settings_.fCurrentShowRulers);
+    view->setZoomFilter(ResampleFilter(settings_.fZoomFilter), true);
     emit seams_.CursorToolClick();
   } else {
     emit seams_.AttachLayersList(nullptr);
@@ -301,6 +359,7 @@ void LumoraMainForm::pgcEditorChange() {
   UpdateActiveTabAndRewriteMenuItem();
   emit seams_.UpdateTabsOfPageControlLeftTop(QStringLiteral("Position"));
   UpdateStartScreen();
+  noteActiveVersion();
 }
 
 void LumoraMainForm::UpdateStartScreen() {
@@ -316,15 +375,13 @@ void LumoraMainForm::UpdateStartScreen() {
 }
 
 void LumoraMainForm::TabSheetCloseQuery(CloseTabSheet* sender, bool& canClose) {
-  VersionView* modified = nullptr;
-  for (VersionView* v : versionViewsOf(sender))
-    if (v->isModified()) modified = v;
-  if (!modified) {
+  const Document* closing = sender->findChild<Document*>(QString(), Qt::FindDirectChildrenOnly);
+  if (!closing || !closing->isModified()) {
     canClose = true;
     return;
   }
   pgcEditor->setCurrentWidget(sender);
-  const QString name = QFileInfo(modified->TheFileName()).completeBaseName();
+  const QString name = QFileInfo(closing->TheFileName()).completeBaseName();
   const int answer = ShowTranslatedMessage(formatText(TranslateText("Save changes to \"%s\"?"), {name}),
                                            MessageKind::Confirmation, mbYes | mbNo | mbCancel);
   if (answer == mbNo) {

@@ -4,10 +4,14 @@
 // own controllers; the window wires them and keeps the settings from start to close.
 #include <memory>
 
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
-#include "app/ProgramSeams.h"
+#include "core/ProgramInfo.h"
+#include "core/ProgramSeams.h"
+#include "core/Workspace.h"
+#include "document/VersionModel.h"
 #include "engine/layers/LayerTypes.h"
 #include "settings/DataFolders.h"
 #include "settings/MainSettings.h"
@@ -22,6 +26,7 @@ class QToolButton;
 namespace lumo {
 
 class CloseTabSheet;
+class Document;
 class FileCommands;
 class GeometryCommands;
 class ImageCommands;
@@ -38,16 +43,11 @@ class TitleBar;
 class VersionView;
 class VersionsPanel;
 
-// The program's version, shown after its name in the title bar.
-inline constexpr char kProgramVersion[] = "1.5";
-// Where translations are sent.
-inline constexpr char kSupportAddress[] = "translations@lumora-editor.org";
-
 // Set once the command-line file was opened or a file arrived from a later instance;
 // from then on the first showing never opens the command-line file again.
 bool& CommandLineFileOpened();
 
-class LumoraMainForm : public QWidget {
+class LumoraMainForm : public QWidget, public Workspace {
   Q_OBJECT
  public:
   // FormCreate: defaults, the stored settings of `store`, translation, data folders.
@@ -56,14 +56,24 @@ class LumoraMainForm : public QWidget {
 
   void setCommandLineFile(const QString& file) { commandLineFile_ = file; }
   void setTabsList(TabsList* list) { fTabsList = list; }
-  // The program's dialogs, each made once at start; null until they are made.
+  // The program's dialogs, each made once at start.
   void setForms(Forms* forms) { forms_ = forms; }
-  Forms* forms() const { return forms_; }
+  Forms& forms() override { return *forms_; }
+  bool hasForms() const { return forms_ != nullptr; }
 
-  // Documents and tabs.
+  // The workspace: documents, the active version and its view.
+  int documentCount() const override { return tabCount(); }
+  Document* document(int index) const override;
+  Document* activeDocument() const override;
+  VersionView* ActiveImageEnView() const override;
+  VersionView* viewOf(const VersionModel* version) const override;
   VersionView* CreateEditorTab(const QString& Name, bool NewImage, int NewImageWidth = 0, int NewImageHeight = 0,
-                               int NewImageBodyType = 0, TColor NewImageCustomBodyColor = 0);
-  VersionView* ActiveImageEnView() const;
+                               int NewImageBodyType = 0, TColor NewImageCustomBodyColor = 0) override;
+  VersionView* openDocument(const QString& fileName, std::vector<Version> versions) override;
+  QWidget* window() override { return this; }
+  MainSettings& settings() override { return settings_; }
+  const MainSettings& settings() const { return settings_; }
+
   VersionView* GetImageEnView(int index) const;
   CloseTabSheet* tabAt(int index) const;
   int tabCount() const;
@@ -74,14 +84,17 @@ class LumoraMainForm : public QWidget {
   void SetFullScreen(bool enable);
   bool isFullScreen() const { return fullScreen_; }
 
-  // Gives a new version view the window's view settings and events.
-  void bindView(VersionView* view);
-  // A view's image or history changed.
-  void ImageEnViewImageChange();
+  // The one refresh after a version of an open document changed; counted, since a
+  // change must refresh the window once.
+  void ImageEnViewImageChange(VersionModel* version, const HistoryChange& change);
+  int refreshCount() const { return refreshCount_; }
 
   // Status and command states.
-  void UpdateButtonStatus();
-  void UpdateStatusCaption(bool UpdateOnlyZoom);
+  void UpdateButtonStatus() override;
+  // UpdateButtonStatus once the events at hand are handled; many requests, one update.
+  void scheduleButtonStatus();
+  void UpdateStatusCaption(bool UpdateOnlyZoom) override;
+  void setProgress(int value, int maximum) override;
 
   // Translation.
   void TranslateInterface();
@@ -89,7 +102,7 @@ class LumoraMainForm : public QWidget {
 
   // Settings.
   void LoadSettingsFromRegistry();
-  void SaveSettingsInRegistry();
+  void SaveSettingsInRegistry() override;
 
   // From a later instance.
   void handOverFile(const QString& file);
@@ -98,22 +111,18 @@ class LumoraMainForm : public QWidget {
   // Opens each file in a tab of its own, in order, until the abort button is pressed
   // (dropped files, the marked files of the open dialog). A file named by URL, as on a
   // camera or phone, is opened from a copy in the temporary folder.
-  void openFiles(const QStringList& files);
+  void openFiles(const QStringList& files) override;
 
-  MainActions& actions() const { return *actions_; }
+  MainActions& actions() override { return *actions_; }
+  const MainActions& actions() const { return *actions_; }
   HistoryPanel& historyPanel() const { return *history_; }
-  ProgramSeams& seams() { return seams_; }
-  RecentFiles& recentFiles() { return recent_; }
-  void rebuildRecentMenu();  // the "Open Recent" submenu from the recent list
+  ProgramSeams& seams() override { return seams_; }
+  RecentFiles& recentFiles() override { return recent_; }
+  void rebuildRecentMenu() override;  // the "Open Recent" submenu from the recent list
   void openRecentFile(const QString& path);
   const DataFolders& dataFolders() const { return dataFolders_; }
   QString titleText() const;
 
-  // The settings and flags of the window.
-  MainSettings settings;
-  bool NeedAbort = false;
-  bool SkipChangeEvent = false;
-  bool SkipProgressBarChanging = false;
   QString strCaptionAdd;
   TabsList* fTabsList = nullptr;
 
@@ -128,6 +137,15 @@ class LumoraMainForm : public QWidget {
  private:
   void buildLayout();
   void bindCommands();
+  // The views of a tab's document follow its versions: one view each, the current one shown.
+  void followDocument(CloseTabSheet* tab, Document* document);
+  void addView(CloseTabSheet* tab, VersionModel* version);
+  void showCurrentVersion(CloseTabSheet* tab);
+  // Gives a new version view the window's view settings and events.
+  void bindView(VersionView* view);
+  // Notes which version is active now: the previous one's run of edits ends, and the
+  // workspace tells that the active version changed.
+  void noteActiveVersion();
   void FormShow();
   bool FormCloseQuery();
   void FormResize();
@@ -146,6 +164,7 @@ class LumoraMainForm : public QWidget {
   void rewriteCaption(const QString& shown, bool enabled);
   void publishColourMode(VersionView* view);
 
+  MainSettings settings_;
   SettingsStore& store_;
   Forms* forms_ = nullptr;
   ProgramSeams seams_;
@@ -154,6 +173,9 @@ class LumoraMainForm : public QWidget {
   QString commandLineFile_;
   bool firstShowDone_ = false;
   bool fullScreen_ = false;
+  int refreshCount_ = 0;
+  bool buttonStatusPending_ = false;
+  QPointer<VersionModel> activeVersion_;  // the version noted active last
   Qt::WindowStates prevws;
   QRect prevrect;
 

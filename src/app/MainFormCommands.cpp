@@ -16,24 +16,28 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QProgressBar>
 #include <QWindow>
+#include <algorithm>
 
-#include "app/ButtonStatus.h"
+#include "core/ButtonStatus.h"
 #include "app/CloseTabSheet.h"
-#include "app/Forms.h"
+#include "core/Forms.h"
 #include "app/FramelessWindow.h"
 #include "app/HistoryPanel.h"
 #include "app/LumoraMainForm.h"
-#include "app/MainActions.h"
-#include "app/Prompter.h"
+#include "core/MainActions.h"
+#include "core/Prompter.h"
 #include "app/StartScreen.h"
 #include "app/StatusBar.h"
 #include "app/TitleBar.h"
-#include "app/VersionView.h"
+#include "core/VersionView.h"
+#include "document/Document.h"
 #include "batchdialog/BatchConverterDialog.h"
 #include "versions/VersionsPanel.h"
 #include "commands/CommandButtons.h"
 #include "commands/GeometryCommands.h"
+#include "commands/colour/ColourCommands.h"
 #include "commands/ImageCommands.h"
 #include "engine/io/ImageInfo.h"
 #include "engine/render/VectorPaint.h"
@@ -41,6 +45,8 @@
 #include "filecommands/OpenCommand.h"
 #include "platform/SettingsStore.h"
 #include "settings/Translation.h"
+#include "update/UpdateCommands.h"
+#include "update/UpdateServer.h"
 
 namespace lumo {
 
@@ -66,12 +72,14 @@ void LumoraMainForm::bindCommands() {
   a.setHandler("ActionFullScreen", [this] { SetFullScreen(!fullScreen_); });
   a.setHandler("ActionAlwaysOnTop", [this] { alwaysOnTopCommand(); });
   a.setHandler("ActionHelpUsTranslate", [this] { AddLanguageClick(); });
+  a.setHandler("ActionCheckForUpdates", [this] { ActionCheckForUpdatesExecute(this); });
+  a.action("ActionCheckForUpdates")->setVisible(updateCheckEnabled());
   HistoryPanel* history = history_;
   a.setHandler("ActionUndo", [history] { history->ActionUndoExecute(); });
   a.setHandler("ActionRedo", [history] { history->ActionRedoExecute(); });
   a.setHandler("ActionClearHistory", [history] { history->ActionClearHistoryExecute(); });
 
-  fileCommands_ = new FileCommands(*this);
+  fileCommands_ = new FileCommands(*this, this);
   FileCommands* files = fileCommands_;
   a.setHandler("ActionNew", [files] { files->ActionNewExecute(); });
   a.setHandler("ActionOpen", [this] { ActionOpenExecute(*this); });
@@ -82,12 +90,13 @@ void LumoraMainForm::bindCommands() {
   a.setHandler("ActionExportVersions", [files] { files->ActionExportVersionsExecute(); });
   a.setHandler("ActionOpenAndPlace", [files] { files->ActionOpenAndPlaceExecute(); });
   a.setHandler("ActionImageDuplicate", [files] { files->ActionImageDuplicateExecute(); });
-  a.setHandler("ActionBatchConversion", [this] { prompter().execDialog(*forms()->frmBatchConverter); });
+  a.setHandler("ActionBatchConversion", [this] { prompter().execDialog(*forms().frmBatchConverter); });
 
-  imageCommands_ = new ImageCommands(*this);
+  imageCommands_ = new ImageCommands(*this, this);
   imageCommands_->bindActions(a);
-  geometryCommands_ = new GeometryCommands(*this);
+  geometryCommands_ = new GeometryCommands(*this, this);
   geometryCommands_->bindActions(a);
+  (new ColourCommands(*this, this))->bindActions(a);
   bindCommandButtons(this, a);
 
   // The start screen's buttons are the open and new commands, enabled as they are.
@@ -102,15 +111,14 @@ void LumoraMainForm::bindCommands() {
 
 void LumoraMainForm::bindView(VersionView* view) {
   view->setChessboard(true);
-  view->setBackgroundOuter(vector::toQColor(fullScreen_ ? settings.fBackgroundColor_FullScreen : settings.fBackgroundColor_Normal));
-  view->setZoomFilter(ResampleFilter(settings.fZoomFilter), true);
+  view->setBackgroundOuter(vector::toQColor(fullScreen_ ? settings_.fBackgroundColor_FullScreen : settings_.fBackgroundColor_Normal));
+  view->setZoomFilter(ResampleFilter(settings_.fZoomFilter), true);
   view->setWheelZoomInverted(true);
   view->setAutoShrink(true);
   view->setScrollBarsAlwaysVisible(!fullScreen_);
   view->setRulerFont(font());
-  view->setRulers(settings.fCurrentShowRulers);
+  view->setRulers(settings_.fCurrentShowRulers);
   connect(view, &ImageView::viewChanged, this, [this] { UpdateButtonStatus(); });
-  connect(view, &VersionView::imageChanged, this, &LumoraMainForm::ImageEnViewImageChange);
   connect(view, &ImageView::zoomChanged, this, [this] { UpdateStatusCaption(true); });
   connect(view, &ImageView::progress, this, [this](int percent) {
     if (!SkipProgressBarChanging) pnlStatus->setProgress(percent);
@@ -120,7 +128,10 @@ void LumoraMainForm::bindView(VersionView* view) {
   });
 }
 
-void LumoraMainForm::ImageEnViewImageChange() {
+void LumoraMainForm::ImageEnViewImageChange(VersionModel* version, const HistoryChange& change) {
+  emit events().edited(version, change);
+  if (version != activeVersion()) return;
+  ++refreshCount_;
   UpdateActiveTabAndRewriteMenuItem();
   UpdateButtonStatus();
   UpdateStatusCaption(false);  // a step undone or redone may change the picture's size
@@ -158,7 +169,7 @@ void LumoraMainForm::UpdateButtonStatus() {
     state.viewOrLayersFocused = focus && (focus == view || view->isAncestorOf(focus));
     const QMimeData* clip = QApplication::clipboard()->mimeData();
     state.clipboardPastable = clip && clip->hasImage();
-    state.versionCount = int(versionViewsOf(tabAt(pgcEditor->currentIndex())).size());
+    state.versionCount = activeDocument()->count();
     state.selectedVersionIndex = versions_ ? versions_->selectedIndex() : -1;
     state.hasSelection = !view->version().Selection.isEmpty();
   }
@@ -188,6 +199,13 @@ void LumoraMainForm::UpdateStatusCaption(bool UpdateOnlyZoom) {
   TitleBarPanel1->setTitle(titleText());
 }
 
+void LumoraMainForm::setProgress(int value, int maximum) {
+  QProgressBar* bar = pnlStatus->ProgressBar1;
+  bar->setMaximum(std::max(maximum, 1));
+  bar->setValue(value);
+  bar->repaint();
+}
+
 // ---- Zoom, zoom filter and rulers ----
 
 void LumoraMainForm::zoomCommand(int tag) {
@@ -202,28 +220,28 @@ void LumoraMainForm::zoomCommand(int tag) {
 
 void LumoraMainForm::zoomFilterCommand(int filter) {
   actions_->zoomFilterAction(filter)->setChecked(true);
-  settings.fZoomFilter = filter;
+  settings_.fZoomFilter = filter;
   if (VersionView* view = ActiveImageEnView()) view->setZoomFilter(ResampleFilter(filter), true);
 }
 
 void LumoraMainForm::rulersCommand() {
-  settings.fCurrentShowRulers = actions_->action("ActionRulers")->isChecked();
-  if (VersionView* view = ActiveImageEnView()) view->setRulers(settings.fCurrentShowRulers);
+  settings_.fCurrentShowRulers = actions_->action("ActionRulers")->isChecked();
+  if (VersionView* view = ActiveImageEnView()) view->setRulers(settings_.fCurrentShowRulers);
 }
 
 // ---- Window modes ----
 
 void LumoraMainForm::alwaysOnTopCommand() {
-  settings.fStayOnTop = !settings.fStayOnTop;
-  actions_->action("ActionAlwaysOnTop")->setChecked(settings.fStayOnTop);
+  settings_.fStayOnTop = !settings_.fStayOnTop;
+  actions_->action("ActionAlwaysOnTop")->setChecked(settings_.fStayOnTop);
   applyStayOnTop();
   SaveSettingsInRegistry();
 }
 
 void LumoraMainForm::applyStayOnTop() {
-  if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == settings.fStayOnTop) return;
+  if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == settings_.fStayOnTop) return;
   const bool shown = isVisible();
-  setWindowFlag(Qt::WindowStaysOnTopHint, settings.fStayOnTop);
+  setWindowFlag(Qt::WindowStaysOnTopHint, settings_.fStayOnTop);
   if (shown) show();  // changing the flags hides the window
 }
 
@@ -243,7 +261,7 @@ void LumoraMainForm::SetFullScreen(bool enable) {
     const QScreen* screen = windowHandle() ? windowHandle()->screen() : QApplication::primaryScreen();
     setWindowState(Qt::WindowNoState);
     setGeometry(screen->geometry());
-    view->setBackgroundOuter(vector::toQColor(settings.fBackgroundColor_FullScreen));
+    view->setBackgroundOuter(vector::toQColor(settings_.fBackgroundColor_FullScreen));
   } else {
     fullScreen_ = false;
     pgcEditor->tabBar()->show();
@@ -251,7 +269,7 @@ void LumoraMainForm::SetFullScreen(bool enable) {
     TitleBarPanel1->show();
     for (QWidget* panel : panels) panel->show();
     view->setScrollBarsAlwaysVisible(true);
-    view->setBackgroundOuter(vector::toQColor(settings.fBackgroundColor_Normal));
+    view->setBackgroundOuter(vector::toQColor(settings_.fBackgroundColor_Normal));
     if (prevws & Qt::WindowMaximized)
       setWindowState(Qt::WindowMaximized);
     else
@@ -290,15 +308,18 @@ bool LumoraMainForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void LumoraMainForm::moveSelectedLayers(int dx, int dy) {
-  VersionView* view = ActiveImageEnView();
-  LayerStack& layers = view->version().Layers;
+  VersionModel* version = activeVersion();
+  LayerStack& layers = version->layers();
+  HistoryChange moved{.kind = StepKind::Properties};
   for (int index : layers.selectedIndices()) {
     Layer& layer = layers.at(index);
     if (index == 0 || layer.fLocked) continue;
     layer.PosX += dx;
     layer.PosY += dy;
+    moved.layers.push_back(index);
   }
-  view->updateImage();
+  // Kept out of the history, but a change all the same: closing asks to save it.
+  if (!moved.layers.empty()) version->changedWithoutStep(moved);
 }
 
 void LumoraMainForm::dragEnterEvent(QDragEnterEvent* event) {
@@ -346,16 +367,16 @@ void LumoraMainForm::openRecentFile(const QString& path) {
 // ---- Settings ----
 
 void LumoraMainForm::LoadSettingsFromRegistry() {
-  LoadSettingsFromStore(store_, settings);
-  actions_->action("ActionAlwaysOnTop")->setChecked(settings.fStayOnTop);
-  actions_->action("ActionRulers")->setChecked(settings.fCurrentShowRulers);
-  actions_->zoomFilterAction(settings.fZoomFilter)->setChecked(true);
+  LoadSettingsFromStore(store_, settings_);
+  actions_->action("ActionAlwaysOnTop")->setChecked(settings_.fStayOnTop);
+  actions_->action("ActionRulers")->setChecked(settings_.fCurrentShowRulers);
+  actions_->zoomFilterAction(settings_.fZoomFilter)->setChecked(true);
   applyWindowGeometry();
   rebuildRecentMenu();
 }
 
 void LumoraMainForm::applyWindowGeometry() {
-  const MainSettings& s = settings;
+  const MainSettings& s = settings_;
   if (s.window_x && s.window_y && s.window_w && s.window_h) {
     setGeometry(*s.window_x, *s.window_y, std::max(*s.window_w, 200), std::max(*s.window_h, 150));
   } else {
@@ -371,13 +392,13 @@ void LumoraMainForm::applyWindowGeometry() {
 
 void LumoraMainForm::SaveSettingsInRegistry() {
   const QRect bounds = fullScreen_ ? prevrect : (isMaximized() ? normalGeometry() : geometry());
-  settings.window_x = bounds.x();
-  settings.window_y = bounds.y();
-  settings.window_w = bounds.width();
-  settings.window_h = bounds.height();
-  settings.window_m = fullScreen_ ? bool(prevws & Qt::WindowMaximized) : isMaximized();
-  settings.CurrentLanguage = translation().CurrentLanguage;
-  SaveSettingsToStore(store_, settings);
+  settings_.window_x = bounds.x();
+  settings_.window_y = bounds.y();
+  settings_.window_w = bounds.width();
+  settings_.window_h = bounds.height();
+  settings_.window_m = fullScreen_ ? bool(prevws & Qt::WindowMaximized) : isMaximized();
+  settings_.CurrentLanguage = translation().CurrentLanguage;
+  SaveSettingsToStore(store_, settings_);
   store_.flush();
 }
 

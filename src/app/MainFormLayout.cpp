@@ -18,13 +18,13 @@
 #include "app/FramelessWindow.h"
 #include "app/HistoryPanel.h"
 #include "app/LumoraMainForm.h"
-#include "app/MainActions.h"
-#include "app/Prompter.h"
+#include "core/MainActions.h"
+#include "core/Prompter.h"
 #include "app/StartScreen.h"
 #include "app/StatusBar.h"
 #include "app/TabsList.h"
 #include "app/TitleBar.h"
-#include "app/VersionView.h"
+#include "core/VersionView.h"
 #include "commands/CommandButtons.h"
 #include "engine/render/VectorPaint.h"
 #include "settings/Translation.h"
@@ -203,7 +203,7 @@ void LumoraMainForm::FormResize() {
 
 void LumoraMainForm::updateWindowColour() {
   QPalette p = palette();
-  p.setColor(QPalette::Window, ActiveImageEnView() ? kButtonFace : vector::toQColor(settings.fBackgroundColor_Normal));
+  p.setColor(QPalette::Window, ActiveImageEnView() ? kButtonFace : vector::toQColor(settings_.fBackgroundColor_Normal));
   setPalette(p);
   for (QWidget* w : {Panel5, Panel6}) {
     QPalette strip = w->palette();
@@ -255,7 +255,7 @@ void LumoraMainForm::LanguageMenuItemClick(int language) {
   Translation& t = translation();
   t.CurrentLanguageIndex = language;
   t.CurrentLanguage = t.TranslationTable.code(language);
-  settings.CurrentLanguage = t.CurrentLanguage;
+  settings_.CurrentLanguage = t.CurrentLanguage;
   for (QAction* item : actions_->languageMenu()->actions())
     if (item->objectName() == QStringLiteral("Language%1").arg(language)) item->setChecked(true);
   TranslateInterface();

@@ -1,10 +1,6 @@
-# The main window, its status bar and start screen, the prompter and the program entry.
+# The main window, its status bar and start screen and the program entry.
 target_sources(lumo_app PRIVATE
-  Prompter.cpp
-  ProgramSeams.cpp
   DarkStyle.cpp
-  PanelList.cpp
-  VersionView.cpp
   StatusBar.cpp
   StartScreen.cpp
   LumoraMainForm.cpp
@@ -12,7 +8,6 @@ target_sources(lumo_app PRIVATE
   MainFormCommands.cpp
   Forms.cpp
 )
-target_link_libraries(lumo_app PUBLIC lumo_view)
 
 add_executable(lumo main.cpp)
 target_link_libraries(lumo PRIVATE lumo_app)

@@ -21,7 +21,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-#include "app/Prompter.h"
+#include "core/Prompter.h"
 #include "batch/BatchConverter.h"
 #include "batch/BatchOutput.h"
 #include "batch/OperationChain.h"

@@ -5,7 +5,7 @@
 #include <QIcon>
 #include <QToolButton>
 
-#include "app/MainActions.h"
+#include "core/MainActions.h"
 #include "commands/ImageCommandTable.h"
 #include "settings/Translation.h"
 

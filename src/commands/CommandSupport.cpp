@@ -3,9 +3,8 @@
 #include <new>
 #include <stdexcept>
 
-#include "app/LumoraMainForm.h"
-#include "app/Prompter.h"
-#include "app/VersionView.h"
+#include "core/Prompter.h"
+#include "engine/layers/LayerKinds.h"
 #include "engine/widgets/PreviewsDialog.h"
 #include "settings/Translation.h"
 
@@ -38,14 +37,6 @@ void setLayerPixels(ImageLayer& layer, Bitmap pixels) {
   }
   layer.bitmap = std::move(pixels);
   layer.Changed = true;
-}
-
-void refreshAfterCommand(LumoraMainForm& window, VersionView& view) {
-  view.syncImageSize();
-  view.updateImage();
-  window.UpdateActiveTabAndRewriteMenuItem();
-  window.UpdateButtonStatus();
-  window.UpdateStatusCaption(false);
 }
 
 }  // namespace lumo

@@ -1,6 +1,6 @@
 #pragma once
 // What the image commands share: the previews dialog as the program makes it, and the
-// refresh after a command changed the active version.
+// guard of pixel work against running out of memory.
 #include <functional>
 #include <memory>
 
@@ -11,9 +11,7 @@ class QWidget;
 namespace lumo {
 
 class ImageLayer;
-class LumoraMainForm;
 class PreviewsDialog;
-class VersionView;
 
 // The previews dialog with the program's translation and its colour question.
 std::unique_ptr<PreviewsDialog> makePreviewsDialog(QWidget* parent);
@@ -26,9 +24,5 @@ bool tryPixelWork(const std::function<void()>& work);
 // Gives an image layer new pixels. A layer drawn at another size than its bitmap keeps
 // that scale when the pixels change size (a shadow grows the picture).
 void setLayerPixels(ImageLayer& layer, Bitmap pixels);
-
-// After a command changed `view`'s version: the picture's size, the view, the tab
-// caption, the command states and the status bar.
-void refreshAfterCommand(LumoraMainForm& window, VersionView& view);
 
 }  // namespace lumo

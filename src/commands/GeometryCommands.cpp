@@ -2,22 +2,22 @@
 
 #include <QDialog>
 
-#include "app/Forms.h"
-#include "app/LumoraMainForm.h"
-#include "app/MainActions.h"
-#include "app/Prompter.h"
-#include "app/VersionView.h"
+#include "core/Forms.h"
+#include "core/MainActions.h"
+#include "core/Prompter.h"
+#include "core/Workspace.h"
+#include "document/VersionModel.h"
 #include "commands/CommandSupport.h"
 #include "commands/Rasterize.h"
 #include "commands/ResizeImage.h"
 #include "engine/render/Compositor.h"
-#include "engine/render/ImageGeometry.h"
+#include "engine/effects/ImageGeometry.h"
 #include "engine/widgets/PreviewsDialog.h"
 #include "settings/Translation.h"
 
 namespace lumo {
 
-GeometryCommands::GeometryCommands(LumoraMainForm& window) : QObject(&window), window_(window) {
+GeometryCommands::GeometryCommands(Workspace& workspace, QObject* parent) : QObject(parent), workspace_(workspace) {
   setObjectName("GeometryCommands");
 }
 
@@ -33,26 +33,25 @@ void GeometryCommands::bindActions(MainActions& actions) {
 }
 
 PreviewsDialog& GeometryCommands::previews() {
-  if (!previews_) previews_ = makePreviewsDialog(&window_);
+  if (!previews_) previews_ = makePreviewsDialog(workspace_.window());
   return *previews_;
 }
 
-void GeometryCommands::apply(VersionView& view, const QString& caption,
-                             const std::function<void(LayerStack&)>& change) {
-  LayerStack& layers = view.version().Layers;
+void GeometryCommands::apply(VersionModel& version, const QString& caption,
+                             const std::function<void(LayerStack&)>& change, bool deselect) {
+  LayerStack& layers = version.layers();
   LayerStack changed = layers;
   if (!tryPixelWork([&] { change(changed); })) return;
-  view.setModified(true);  // before the step, so that the refresh it brings shows it
-  view.history().recordStack(caption);
+  History::Transaction step = version.begin(caption, StepKind::Stack);
   layers = std::move(changed);
+  if (deselect) layers.deselectAll();
+  step.commit();
 }
 
 void GeometryCommands::turnOrFlip(const QString& caption, const std::function<void(LayerStack&)>& change) {
-  VersionView* view = window_.ActiveImageEnView();
-  if (!view || !RasterizeBeforeProcessing(view, false)) return;
-  apply(*view, caption, change);
-  view->version().Layers.deselectAll();
-  refreshAfterCommand(window_, *view);
+  VersionModel* version = workspace_.activeVersion();
+  if (!version || !RasterizeBeforeProcessing(*version, false)) return;
+  apply(*version, caption, change, true);
 }
 
 void GeometryCommands::ActionRotate90Execute() {
@@ -72,28 +71,26 @@ void GeometryCommands::ActionVerticalFlipExecute() {
 }
 
 void GeometryCommands::ActionCanvasSizeExecute() {
-  VersionView* view = window_.ActiveImageEnView();
-  if (!view) return;
+  VersionModel* version = workspace_.activeVersion();
+  if (!version) return;
   PreviewsRequest request{.pages = previewEffectBit(PreviewEffect::peCrop)};
-  if (!tryPixelWork([&] { request.image = mergeLayersToBitmap(view->version().Layers); })) return;
+  if (!tryPixelWork([&] { request.image = mergeLayersToBitmap(version->layers()); })) return;
   previews().setRequest(std::move(request));
   if (prompter().execDialog(previews()) != QDialog::Accepted) return;
   const EffectsList crops = previews().effects();
-  apply(*view, TranslateText("Resize Canvas"), [&crops](LayerStack& layers) { cropCanvas(layers, crops); });
-  refreshAfterCommand(window_, *view);
+  apply(*version, TranslateText("Resize Canvas"), [&crops](LayerStack& layers) { cropCanvas(layers, crops); }, false);
 }
 
 void GeometryCommands::ActionImageSizeExecute() {
-  VersionView* view = window_.ActiveImageEnView();
-  const ImageLayer* background = view ? view->version().Layers.background() : nullptr;
-  if (!background || background->bitmap.isNull() || !window_.forms()) return;
-  TfrmResize& form = *window_.forms()->frmResize;
+  VersionModel* version = workspace_.activeVersion();
+  const ImageLayer* background = version ? version->layers().background() : nullptr;
+  if (!background || background->bitmap.isNull()) return;
+  TfrmResize& form = *workspace_.forms().frmResize;
   form.setOriginalSize(background->bitmap.width(), background->bitmap.height());
   if (prompter().execDialog(form) != QDialog::Accepted) return;
   const int width = form.newWidth(), height = form.newHeight();
-  apply(*view, TranslateText("Image Size"), [width, height](LayerStack& layers) { resizeImage(layers, width, height); });
-  view->version().Layers.deselectAll();
-  refreshAfterCommand(window_, *view);
+  apply(*version, TranslateText("Image Size"),
+        [width, height](LayerStack& layers) { resizeImage(layers, width, height); }, true);
 }
 
 }  // namespace lumo

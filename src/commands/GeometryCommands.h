@@ -8,15 +8,15 @@
 namespace lumo {
 
 class LayerStack;
-class LumoraMainForm;
 class MainActions;
 class PreviewsDialog;
-class VersionView;
+class VersionModel;
+class Workspace;
 
 class GeometryCommands : public QObject {
   Q_OBJECT
  public:
-  explicit GeometryCommands(LumoraMainForm& window);
+  GeometryCommands(Workspace& workspace, QObject* parent);
   ~GeometryCommands() override;
 
   void bindActions(MainActions& actions);
@@ -36,11 +36,12 @@ class GeometryCommands : public QObject {
  private:
   // A turn or flip: every layer rasterized first, all deselected afterwards.
   void turnOrFlip(const QString& caption, const std::function<void(LayerStack&)>& change);
-  // Changes the version by `change`, recorded as one step; nothing changes when the
-  // work fails.
-  void apply(VersionView& view, const QString& caption, const std::function<void(LayerStack&)>& change);
+  // Changes the version by `change`, recorded as one step, its layers deselected when
+  // `deselect` is set; nothing changes when the work fails.
+  void apply(VersionModel& version, const QString& caption, const std::function<void(LayerStack&)>& change,
+             bool deselect);
 
-  LumoraMainForm& window_;
+  Workspace& workspace_;
   std::unique_ptr<PreviewsDialog> previews_;
 };
 

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/LumoraMainForm.h"
-#include "app/MainActions.h"
-#include "app/Prompter.h"
-#include "app/VersionView.h"
+#include "core/MainActions.h"
+#include "core/ProgramSeams.h"
+#include "core/Prompter.h"
+#include "core/Workspace.h"
+#include "document/VersionModel.h"
 #include "commands/CommandSupport.h"
 #include "commands/Rasterize.h"
+#include "engine/pixels/PixelConvert.h"
 #include "engine/render/Compositor.h"
 #include "engine/selection/SelectionOutline.h"
 #include "engine/widgets/PreviewsDialog.h"
@@ -42,7 +44,7 @@ const SelectionMask* maskOrNull(const std::optional<SelectionMask>& mask) { retu
 
 }  // namespace
 
-ImageCommands::ImageCommands(LumoraMainForm& window) : QObject(&window), window_(window) {
+ImageCommands::ImageCommands(Workspace& workspace, QObject* parent) : QObject(parent), workspace_(workspace) {
   setObjectName("ImageCommands");
 }
 
@@ -59,7 +61,7 @@ void ImageCommands::bindActions(MainActions& actions) {
 }
 
 PreviewsDialog& ImageCommands::previews() {
-  if (!previews_) previews_ = makePreviewsDialog(&window_);
+  if (!previews_) previews_ = makePreviewsDialog(workspace_.window());
   return *previews_;
 }
 
@@ -69,9 +71,9 @@ bool ImageCommands::runPreviews(PreviewsRequest request) {
 }
 
 void ImageCommands::adjust(const AdjustmentCommand& command) {
-  VersionView* view = window_.ActiveImageEnView();
-  if (!view || !RasterizeBeforeProcessing(view, true)) return;
-  LayerStack& layers = view->version().Layers;
+  VersionModel* model = workspace_.activeVersion();
+  if (!model || !RasterizeBeforeProcessing(*model, true)) return;
+  LayerStack& layers = model->layers();
   std::vector<int> targets = layers.selectedIndices();
   const bool merged = targets.size() > 1;
   if (!merged) targets = {layers.currentIndex()};
@@ -79,7 +81,7 @@ void ImageCommands::adjust(const AdjustmentCommand& command) {
   if (targets.empty()) return;
   auto image = [&](int index) -> ImageLayer& { return static_cast<ImageLayer&>(layers.at(index)); };
 
-  const Version& version = view->version();
+  const Version& version = model->version();
   PreviewsRequest request{.pages = command.pages};
   std::optional<SelectionMask> within;
   if (!tryPixelWork([&] {
@@ -106,31 +108,23 @@ void ImageCommands::adjust(const AdjustmentCommand& command) {
   } else {
     results.push_back(previews().result());
   }
-  const QString caption = TranslateText(command.historyCaption);
-  view->setModified(true);  // before the step, so that the refresh it brings shows it
-  if (merged)
-    view->history().recordStack(caption);
-  else
-    view->history().recordLayerPixels(caption, targets.front());
-  for (size_t i = 0; i < targets.size(); ++i)
-    setLayerPixels(image(targets[i]), std::move(results[i]));
-  refreshAfterCommand(window_, *view);
+  record(*model, TranslateText(command.historyCaption), targets, std::move(results));
 }
 
 void ImageCommands::filter(const FilterCommand& command, const QString& caption) {
-  VersionView* view = window_.ActiveImageEnView();
-  if (!view) return;
-  LayerStack& layers = view->version().Layers;
+  VersionModel* model = workspace_.activeVersion();
+  if (!model) return;
+  LayerStack& layers = model->layers();
   if (layers.selectedIndices().size() > 1) {
     ShowTranslatedMessage(TranslateText("Select single layer."), MessageKind::Warning, mbOK);
     return;
   }
-  if (!RasterizeBeforeProcessing(view, true)) return;
+  if (!RasterizeBeforeProcessing(*model, true)) return;
   const int index = layers.currentIndex();
   auto* layer = layerAs<ImageLayer>(layers.current());
   if (!layer) return;
 
-  const std::optional<SelectionMask> within = selectionOn(view->version(), *layer);
+  const std::optional<SelectionMask> within = selectionOn(model->version(), *layer);
   PreviewsRequest request{.image = layer->bitmap,
                           .selection = maskOrNull(within),
                           .pages = previewEffectBit(command.page),
@@ -141,10 +135,28 @@ void ImageCommands::filter(const FilterCommand& command, const QString& caption)
 
   // What is applied is exactly what the dialog showed and computed, edge detection with
   // its negative included: nothing runs on the layer after the dialog.
-  view->setModified(true);
-  view->history().recordLayerPixels(caption, index);
-  setLayerPixels(*layer, previews().result());
-  refreshAfterCommand(window_, *view);
+  std::vector<Bitmap> result;
+  result.push_back(previews().result());
+  record(*model, caption, {index}, std::move(result));
+}
+
+void ImageCommands::record(VersionModel& model, const QString& caption, const std::vector<int>& targets,
+                           std::vector<Bitmap> results) {
+  LayerStack& layers = model.layers();
+  // New pixels of another size rescale their layer: the step then keeps the whole stack.
+  bool resized = false;
+  for (size_t i = 0; i < targets.size(); ++i) {
+    const Bitmap& old = static_cast<const ImageLayer&>(layers.at(targets[i])).bitmap;
+    resized |= results[i].width() != old.width() || results[i].height() != old.height();
+  }
+  // The result takes the program's colour mode, as every colour entering the picture does.
+  for (Bitmap& result : results)
+    if (!result.isNull() && result.format() != CurrentColorMode())
+      if (!tryPixelWork([&] { result = convertPixelFormat(result, CurrentColorMode()); })) return;
+  History::Transaction change = model.begin(caption, resized ? StepKind::Stack : StepKind::LayerPixels, targets);
+  for (size_t i = 0; i < targets.size(); ++i)
+    setLayerPixels(static_cast<ImageLayer&>(layers.at(targets[i])), std::move(results[i]));
+  change.commit();
 }
 
 }  // namespace lumo

@@ -3,20 +3,24 @@
 // adjustments work on every selected layer, filters on the current layer alone.
 #include <QObject>
 #include <memory>
+#include <vector>
+
+#include "engine/pixels/Bitmap.h"
 
 #include "commands/ImageCommandTable.h"
 
 namespace lumo {
 
-class LumoraMainForm;
 class MainActions;
+class VersionModel;
+class Workspace;
 class PreviewsDialog;
 struct PreviewsRequest;
 
 class ImageCommands : public QObject {
   Q_OBJECT
  public:
-  explicit ImageCommands(LumoraMainForm& window);
+  ImageCommands(Workspace& workspace, QObject* parent);
   ~ImageCommands() override;
 
   // Gives every adjustment and filter command its handler.
@@ -35,8 +39,11 @@ class ImageCommands : public QObject {
 
  private:
   bool runPreviews(PreviewsRequest request);
+  // Gives each of `targets` its new pixels as one step.
+  void record(VersionModel& model, const QString& caption, const std::vector<int>& targets,
+              std::vector<Bitmap> results);
 
-  LumoraMainForm& window_;
+  Workspace& workspace_;
   std::unique_ptr<PreviewsDialog> previews_;
 };
 

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "app/Prompter.h"
-#include "app/VersionView.h"
+#include "core/Prompter.h"
+#include "core/VersionView.h"
 #include "commands/CommandSupport.h"
-#include "engine/render/LayerBake.h"
+#include "engine/effects/LayerBake.h"
 #include "settings/Translation.h"
 
 namespace lumo {
 
-bool RasterizeBeforeProcessing(VersionView* view, bool selectedOnly) {
-  LayerStack& layers = view->version().Layers;
+bool RasterizeBeforeProcessing(VersionModel& version, bool selectedOnly) {
+  LayerStack& layers = version.layers();
   std::vector<int> concerned;
   for (int i = 0; i < layers.count(); ++i)
     if (!selectedOnly || layers.at(i).fSelected || i == layers.currentIndex()) concerned.push_back(i);
@@ -25,10 +25,9 @@ bool RasterizeBeforeProcessing(VersionView* view, bool selectedOnly) {
   // Made aside, so that running out of memory leaves the version as it was.
   LayerStack rasterized = layers;
   if (!tryPixelWork([&] { rasterizeLayers(rasterized, concerned, !selectedOnly); })) return false;
-  view->setModified(true);  // before the step, so that the refresh it brings shows it
-  view->history().recordStack(TranslateText("Rasterize layers"));
+  History::Transaction change = version.begin(TranslateText("Rasterize layers"), StepKind::Stack);
   layers = std::move(rasterized);
-  view->updateImage();
+  change.commit();
   return true;
 }
 

@@ -3,7 +3,7 @@
 // layers whose flip is in their pixels.
 namespace lumo {
 
-class VersionView;
+class VersionModel;
 
 // With `selectedOnly` the selected layers and the current one are concerned, otherwise
 // every layer. When any of them is not an image layer the user is asked whether to
@@ -11,6 +11,6 @@ class VersionView;
 // "Rasterize layers" and converts them (with `selectedOnly` clear, after the sizes and
 // rotations of all image layers were fixed), mirroring the pixels of flipped layers
 // instead. True when the command may go on.
-bool RasterizeBeforeProcessing(VersionView* view, bool selectedOnly);
+bool RasterizeBeforeProcessing(VersionModel& version, bool selectedOnly);
 
 }  // namespace lumo

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Prompter.h"
-#include "filecommands/FileCommands.h"
+#include "core/Prompter.h"
+#include "core/ImageLimits.h"
 #include "settings/Translation.h"
 
 namespace lumo {

@@ -14,7 +14,6 @@ std::optional<Version> versionFromImageFile(const QString& path, const IOParams&
   layer->Height = layer->bitmap.height();
   layer->fLocked = true;  // a background, as every new document's is
   version.Layers.add(std::move(layer));
-  version.TheFileName = path;
   return version;
 }
 

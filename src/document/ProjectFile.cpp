@@ -9,14 +9,7 @@
 
 namespace lumo {
 
-int64_t NextVersionOffset = 0;
-
 namespace {
-
-// Resets the offset however the operation ends.
-struct OffsetReset {
-  ~OffsetReset() { NextVersionOffset = 0; }
-};
 
 // With IEN_GetThumbnail: a block's thumbnail, when it has one wider than a pixel,
 // becomes the version's picture. Otherwise the reader is back at the block's start.
@@ -43,33 +36,43 @@ bool readThumbnailOnly(ByteReader& in, Version& version) {
 
 }  // namespace
 
+ProjectReader::ProjectReader(const uint8_t* data, size_t size, const QString& fileName,
+                             const ProjectLoadOptions& options)
+    : in_(data, size), size_(size), fileName_(fileName), options_(options) {}
+
+void ProjectReader::readNext(Version& version) {
+  version.IO = options_.params;
+  in_.seek(size_t(NextVersionOffset));
+  if (!LayersLoadFromStream(in_, version, false, options_.progress, options_.loadPixels))
+    throw ProjectError(ProjectErrorText::kCorrupt);
+  NextVersionOffset = in_.pos() == size_ ? 0 : int64_t(in_.pos());
+  version.IO.FileType = FileTypeCode::LMRD;
+  version.IO.FileName = fileName_;
+  ReadProjectParametersFromFileDescription(version);
+  if (version.VersionName.isEmpty()) version.VersionName = options_.defaultVersionName;
+}
+
 ProjectLoadResult loadProjectFromBytes(const uint8_t* data, size_t size, const QString& fileName,
                                        const ProjectLoadOptions& options) {
   ProjectLoadResult result;
-  OffsetReset reset;
-  NextVersionOffset = 0;
-  ByteReader in(data, size);
   try {
-    do {
+    if (options.params.IEN_GetThumbnail) {
+      // The thumbnail stands for the whole project.
+      ByteReader in(data, size);
       Version version;
       version.IO = options.params;
-      in.seek(size_t(NextVersionOffset));
-      if (version.IO.IEN_GetThumbnail && readThumbnailOnly(in, version)) {
-        // The thumbnail stands for the whole project; the offset stays where it is.
+      if (readThumbnailOnly(in, version)) {
         result.versions.push_back(std::move(version));
         result.thumbnailOnly = true;
-        break;
+        return result;
       }
-      if (!LayersLoadFromStream(in, version, false, options.progress, options.loadPixels))
-        throw ProjectError(ProjectErrorText::kCorrupt);
-      NextVersionOffset = in.pos() == size ? 0 : int64_t(in.pos());
-      version.IO.FileType = FileTypeCode::LMRD;
-      version.IO.FileName = fileName;
-      version.TheFileName = fileName;
-      ReadProjectParametersFromFileDescription(version);
-      if (version.VersionName.isEmpty()) version.VersionName = options.defaultVersionName;
+    }
+    ProjectReader reader(data, size, fileName, options);
+    do {
+      Version version;
+      reader.readNext(version);
       result.versions.push_back(std::move(version));
-    } while (NextVersionOffset != 0);
+    } while (reader.NextVersionOffset != 0);
   } catch (const ProjectError& e) {
     result.error = e.text();
   } catch (const std::bad_alloc&) {
@@ -103,9 +106,8 @@ QImage loadProjectThumbnail(const QString& fileName) {
   return toQImage(r.versions[0].Layers.background()->bitmap);
 }
 
-QString saveProjectFile(const QString& fileName, std::vector<Version*> versions, const ProgressFn& progress) {
-  OffsetReset reset;
-  NextVersionOffset = 0;
+QString saveProjectFile(const QString& fileName, const std::vector<const Version*>& versions,
+                        const ProgressFn& progress) {
   QSaveFile file(fileName);
   file.setDirectWriteFallback(false);
   if (!file.open(QIODevice::WriteOnly)) return ProjectErrorText::kCannotCreate.arg(fileName, file.errorString());
@@ -114,18 +116,17 @@ QString saveProjectFile(const QString& fileName, std::vector<Version*> versions,
     for (const Version* v : versions) stacks.push_back(&v->Layers);
     const LayerDeflater deflater(stacks);  // blocks are written as their layers are ready
     std::vector<uint8_t> block;
-    for (Version* v : versions) {
-      SaveProjectParametersIntoFileDescription(*v);
+    for (const Version* v : versions) {
       BlockWriteOptions o;
       o.compression = v->IO.IEN_Compression;
       o.leaveOutLayer0 = !v->IO.IEN_StoreBackground;
       o.progress = progress;
       o.deflater = &deflater;
+      o.description = SaveProjectParametersIntoFileDescription(*v);
       block.clear();
       LayersSaveToStream(block, *v, o);
       if (file.write(reinterpret_cast<const char*>(block.data()), qint64(block.size())) != qint64(block.size()))
         throw ProjectError(ProjectErrorText::kCannotCreate.arg(fileName, file.errorString()));
-      NextVersionOffset += int64_t(block.size());
     }
     if (!file.commit()) throw ProjectError(ProjectErrorText::kCannotCreate.arg(fileName, file.errorString()));
   } catch (const ProjectError& e) {
@@ -134,11 +135,6 @@ QString saveProjectFile(const QString& fileName, std::vector<Version*> versions,
   } catch (const std::exception& e) {
     file.cancelWriting();
     return ProjectErrorText::kCannotCreate.arg(fileName, QString::fromLocal8Bit(e.what()));
-  }
-  for (Version* v : versions) {
-    v->IO.FileName = fileName;
-    v->IO.FileType = FileTypeCode::LMRD;
-    v->TheFileName = fileName;
   }
   return {};
 }

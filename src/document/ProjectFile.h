@@ -10,10 +10,6 @@
 
 namespace lumo {
 
-// Byte offset of the next version block of the project file being read or written;
-// 0 when no multi-version operation is under way. One project-file operation at a time.
-extern int64_t NextVersionOffset;
-
 struct ProjectLoadResult {
   std::vector<Version> versions;  // those read before any damage
   QString error;                  // empty when the whole file was read
@@ -26,6 +22,24 @@ struct ProjectLoadOptions {
   bool loadPixels = true;  // false: layer properties only
   QString defaultVersionName = QStringLiteral("Original");  // for a version without a name
   ProgressFn progress;
+};
+
+// Reads the version blocks of one project's bytes, one after another. Each reader keeps
+// its own place, so any number of projects can be read side by side.
+class ProjectReader {
+ public:
+  ProjectReader(const uint8_t* data, size_t size, const QString& fileName, const ProjectLoadOptions& options);
+  // Reads the block at NextVersionOffset into `version` and moves on; NextVersionOffset
+  // is 0 again after the last block. Throws ProjectError on damage.
+  void readNext(Version& version);
+  // Byte offset of the next version block; 0 before the first and after the last.
+  int64_t NextVersionOffset = 0;
+
+ private:
+  ByteReader in_;
+  size_t size_;
+  QString fileName_;
+  const ProjectLoadOptions& options_;
 };
 
 // Reads every version block of a project, one after another, until the end. The
@@ -41,9 +55,11 @@ QImage loadProjectThumbnail(const QString& fileName);
 
 // Saves every version, in order, as one transaction: the blocks go to a temporary file
 // in the target's folder that replaces the target in one rename after the last block.
-// On failure the temporary file is removed and the target is left as it was. Each
-// version's description is filled first; on success its file name and type are set.
-// Returns the error text, empty on success.
-QString saveProjectFile(const QString& fileName, std::vector<Version*> versions, const ProgressFn& progress = {});
+// On failure the temporary file is removed and the target is left as it was. Each block
+// stores its version's name and options in its description; the versions themselves are
+// left as they are (the caller names the document after the file it saved). Any number
+// of saves can run side by side. Returns the error text, empty on success.
+QString saveProjectFile(const QString& fileName, const std::vector<const Version*>& versions,
+                        const ProgressFn& progress = {});
 
 }  // namespace lumo

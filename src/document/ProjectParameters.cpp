@@ -36,9 +36,9 @@ std::optional<QString> valueOf(const QString& description, QLatin1String key) {
 
 }  // namespace
 
-void SaveProjectParametersIntoFileDescription(Version& v) {
+QString SaveProjectParametersIntoFileDescription(const Version& v) {
   // One multi-argument arg(): a "%1" typed into a name is not substituted again.
-  v.IO.IEN_Description = QStringLiteral("VersionName=%1;LockAspectRatio=%2;SnapToGrid=%3;GridCellSize=%4;")
+  return QStringLiteral("VersionName=%1;LockAspectRatio=%2;SnapToGrid=%3;GridCellSize=%4;")
                              .arg(v.VersionName, QString::number(int(v.LayersResizeAspectRatio)),
                                   QString::number(v.LayersSnapToGrid ? -1 : 0), QString::number(v.LayersSnapDist));
 }

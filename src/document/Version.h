@@ -14,7 +14,6 @@ enum class AspectRatioMode : int32_t { iearDisabled = 0, iearALTKey, iearAlways,
 // travel with it in a project file.
 struct Version {
   QString VersionName;
-  QString TheFileName;
   LayerStack Layers;
   // What the commands work within, over the picture's size; empty: the whole picture.
   // It goes with a copy of the version but not into project files.

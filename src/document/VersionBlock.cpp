@@ -47,7 +47,7 @@ void LayersSaveToStream(std::vector<uint8_t>& stream, const Version& version, co
   const QRectF extent = stack.boundingRect();
   out.i32(int32_t(std::lround(extent.width())));
   out.i32(int32_t(std::lround(extent.height())));
-  out.wide(version.IO.IEN_Description);
+  out.wide(o.description ? *o.description : version.IO.IEN_Description);
   out.boolean(!o.leaveOutLayer0);
 
   const QImage thumbnail =

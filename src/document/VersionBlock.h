@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <QImage>
@@ -28,6 +29,7 @@ struct BlockWriteOptions {
   int thumbnailSize = 250;
   ProgressFn progress;
   const LayerDeflater* deflater = nullptr;  // pixels deflated ahead, or in the writer
+  std::optional<QString> description;       // stored instead of the version's own
 };
 
 // Whether a layer of `stack` at `index` goes into a block written with `options`.

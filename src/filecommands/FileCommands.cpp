@@ -5,11 +5,15 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include "app/Forms.h"
-#include "app/LumoraMainForm.h"
-#include "app/MainActions.h"
-#include "app/Prompter.h"
-#include "app/VersionView.h"
+#include "core/Forms.h"
+#include "core/MainActions.h"
+#include "core/Prompter.h"
+#include "core/VersionView.h"
+#include "core/Workspace.h"
+#include "core/ProgramSeams.h"
+#include "settings/MainSettings.h"
+#include "settings/RecentFiles.h"
+#include "document/Document.h"
 #include "document/ProjectFile.h"
 #include "engine/io/FileTypeRegistry.h"
 #include "engine/io/ImageFile.h"
@@ -80,22 +84,23 @@ QString variantFileName(const QString& chosen, const QString& versionName) {
   return file.dir().filePath(name);
 }
 
-FileCommands::FileCommands(LumoraMainForm& window) : QObject(&window), window_(window) {}
+FileCommands::FileCommands(Workspace& workspace, QObject* parent) : QObject(parent), workspace_(workspace) {}
 
-QAction* FileCommands::command(const char* name) const { return window_.actions().action(name); }
+QAction* FileCommands::command(const char* name) const { return workspace_.actions().action(name); }
 
-std::vector<VersionView*> FileCommands::versionsOfActiveTab() const {
-  VersionView* active = window_.ActiveImageEnView();
-  return active ? versionViewsOf(active->parent()) : std::vector<VersionView*>();
+const std::vector<VersionModel*>& FileCommands::versionsOfActiveTab() const {
+  static const std::vector<VersionModel*> none;
+  const Document* active = workspace_.activeDocument();
+  return active ? active->versions() : none;
 }
 
 // ---- Format settings ----
 
 void FileCommands::SaveDialogParametersToVariables() {
-  VersionView* active = window_.ActiveImageEnView();
+  const VersionModel* active = workspace_.activeVersion();
   if (!active) return;
   const IOParams& io = active->version().IO;
-  MainSettings& s = window_.settings;
+  MainSettings& s = workspace_.settings();
   s.fJPEG_Quality = io.JPEG_Quality;
   s.fBMP_Compression = int(io.BMP_Compression);
   s.fPNG_Compression = io.PNG_Compression;
@@ -104,9 +109,9 @@ void FileCommands::SaveDialogParametersToVariables() {
 }
 
 void FileCommands::FormatVariablesToImageParameters() {
-  const MainSettings& s = window_.settings;
-  for (VersionView* view : versionsOfActiveTab()) {
-    IOParams& io = view->version().IO;
+  const MainSettings& s = workspace_.settings();
+  for (VersionModel* version : versionsOfActiveTab()) {
+    IOParams& io = version->version().IO;
     io.JPEG_Quality = s.fJPEG_Quality;
     io.BMP_Compression = BmpCompression(s.fBMP_Compression);
     io.PNG_Compression = s.fPNG_Compression;
@@ -118,8 +123,8 @@ void FileCommands::FormatVariablesToImageParameters() {
 // ---- New ----
 
 void FileCommands::ActionNewExecute() {
-  MainSettings& s = window_.settings;
-  TFormNewImage& form = *window_.forms()->FormNewImage;
+  MainSettings& s = workspace_.settings();
+  TFormNewImage& form = *workspace_.forms().FormNewImage;
   form.setValues(TranslateText("New"), s.fNewImageWidth, s.fNewImageHeight, s.fNewImageBodyType,
                  s.fNewImageCustomBodyColor);
   if (prompter().execDialog(form) != QDialog::Accepted) return;
@@ -138,32 +143,35 @@ void FileCommands::ActionNewExecute() {
   s.fNewImageHeight = height;
   s.fNewImageBodyType = form.bodyType();
   s.fNewImageCustomBodyColor = form.customColor();
-  window_.CreateEditorTab(form.title(), true, width, height, s.fNewImageBodyType, s.fNewImageCustomBodyColor);
+  workspace_.CreateEditorTab(form.title(), true, width, height, s.fNewImageBodyType, s.fNewImageCustomBodyColor);
 }
 
 // ---- Projects ----
 
 bool FileCommands::writeProject(const QString& fileName) {
-  std::vector<Version*> versions;
-  const std::vector<VersionView*> views = versionsOfActiveTab();
-  for (VersionView* view : views) versions.push_back(&view->version());
+  Document* document = workspace_.activeDocument();
+  std::vector<const Version*> versions;
+  for (const VersionModel* version : document->versions()) versions.push_back(&version->version());
   const QString error = saveProjectFile(fileName, versions);
   if (!error.isEmpty()) {
     showError(error);
     return false;
   }
-  for (VersionView* view : views) {
-    view->setTheFileName(fileName);
-    view->setModified(false);
+  // The document is the project it was saved as from now on.
+  for (VersionModel* version : document->versions()) {
+    version->version().IO.FileName = fileName;
+    version->version().IO.FileType = FileTypeCode::LMRD;
   }
-  window_.UpdateActiveTabAndRewriteMenuItem();
+  document->setTheFileName(fileName);
+  document->setUnmodified();
+  workspace_.UpdateActiveTabAndRewriteMenuItem();
   return true;
 }
 
 void FileCommands::ActionSaveExecute() {
   QAction* save = command("ActionSave");
   setTag(save, 0);
-  VersionView* active = window_.ActiveImageEnView();
+  const Document* active = workspace_.activeDocument();
   if (!active) return;
   FormatVariablesToImageParameters();
   // Only the exact extension counts: any other spelling is saved under a new name.
@@ -177,10 +185,10 @@ void FileCommands::ActionSaveExecute() {
 void FileCommands::ActionSaveAsExecute() {
   QAction* saveAs = command("ActionSaveAs");
   setTag(saveAs, 0);
-  VersionView* active = window_.ActiveImageEnView();
+  const Document* active = workspace_.activeDocument();
   if (!active) return;
   FormatVariablesToImageParameters();
-  MainSettings& s = window_.settings;
+  MainSettings& s = workspace_.settings();
   const QString filter = fileDialogFilter(QString::fromLatin1(kProjectFilter));
   QString chosenFilter = filter;
   QString name = prompter().saveFileName(TranslateText("Save As"), dialogStart(s.fSaveFile_RecentFolder, active->TheFileName()),
@@ -191,17 +199,17 @@ void FileCommands::ActionSaveAsExecute() {
   if (!writeProject(name)) return;
   setTag(saveAs, 1);
   setTag(command("ActionSave"), 1);
-  window_.recentFiles().UpdateRecenttems(name);
-  window_.rebuildRecentMenu();
+  workspace_.recentFiles().UpdateRecenttems(name);
+  workspace_.rebuildRecentMenu();
 }
 
 // ---- Image files ----
 
-bool FileCommands::exportVersion(VersionView& view, const QString& fileName) {
-  const Bitmap flat = flattenedCopy(view.version().Layers);
+bool FileCommands::exportVersion(const VersionModel& version, const QString& fileName) {
+  const Bitmap flat = flattenedCopy(version.layers());
   QString error;
   if (flat.isNull()) error = TranslateText("The image is empty.");
-  else if (saveImageFile(fileName, flat, view.version().IO, &error)) return true;
+  else if (saveImageFile(fileName, flat, version.version().IO, &error)) return true;
   showError(TranslateText("Unable to save file:") + "\n" + fileName + "\n" + error);
   return false;
 }
@@ -209,23 +217,23 @@ bool FileCommands::exportVersion(VersionView& view, const QString& fileName) {
 void FileCommands::ActionRewriteExecute() {
   QAction* rewrite = command("ActionRewrite");
   setTag(rewrite, 0);
-  VersionView* active = window_.ActiveImageEnView();
-  if (!active) return;
+  const Document* document = workspace_.activeDocument();
+  if (!document) return;
   FormatVariablesToImageParameters();
-  const QString suffix = QFileInfo(active->TheFileName()).suffix();
+  const QString suffix = QFileInfo(document->TheFileName()).suffix();
   if (suffix.isEmpty() || suffix == QLatin1String("lmrd")) return;
-  if (exportVersion(*active, active->TheFileName())) setTag(rewrite, 1);
+  if (exportVersion(*document->current(), document->TheFileName())) setTag(rewrite, 1);
 }
 
-QString FileCommands::askExportName(VersionView& active, bool confirmOverwrite, IOParams& options) {
-  MainSettings& s = window_.settings;
+QString FileCommands::askExportName(const VersionModel& active, bool confirmOverwrite, IOParams& options) {
+  MainSettings& s = workspace_.settings();
   const QString filter = fileDialogFilter(exportDialogFilter());
   // The dialog shows the type exported last.
   const QStringList entries = filter.split(";;");
   QString chosenFilter = entries.value(0);
   for (const QString& entry : entries)
     if ("." + filterExtension(entry) == s.fSaveFile_RecentExtension.toLower()) chosenFilter = entry;
-  QString name = prompter().saveFileName(TranslateText("Export As"), dialogStart(s.fSaveFile_RecentFolder, active.TheFileName()),
+  QString name = prompter().saveFileName(TranslateText("Export As"), dialogStart(s.fSaveFile_RecentFolder, active.document()->TheFileName()),
                                          filter, &chosenFilter, confirmOverwrite);
   if (name.isEmpty()) return {};
   name = withExtension(name, chosenFilter);
@@ -236,7 +244,7 @@ QString FileCommands::askExportName(VersionView& active, bool confirmOverwrite, 
   }
   options = active.version().IO;
   if (FormatOptionsDialog::hasOptions(*type)) {
-    FormatOptionsDialog page(*type, options, &window_);
+    FormatOptionsDialog page(*type, options, workspace_.window());
     if (prompter().execDialog(page) != QDialog::Accepted) return {};
     page.apply(options);
   }
@@ -248,38 +256,38 @@ QString FileCommands::askExportName(VersionView& active, bool confirmOverwrite, 
 void FileCommands::ActionExportAsExecute() {
   QAction* exportAs = command("ActionExportAs");
   setTag(exportAs, 0);
-  VersionView* active = window_.ActiveImageEnView();
+  const VersionModel* active = workspace_.activeVersion();
   if (!active) return;
   FormatVariablesToImageParameters();
   IOParams options;
   const QString name = askExportName(*active, true, options);
   if (name.isEmpty()) return;
   // The options chosen for the export hold for every version from now on.
-  for (VersionView* view : versionsOfActiveTab()) view->version().IO = options;
+  for (VersionModel* version : versionsOfActiveTab()) version->version().IO = options;
   if (exportVersion(*active, name)) setTag(exportAs, 1);
   SaveDialogParametersToVariables();
-  window_.SaveSettingsInRegistry();
+  workspace_.SaveSettingsInRegistry();
 }
 
 void FileCommands::ActionExportVersionsExecute() {
   QAction* exportVersions = command("ActionExportVersions");
   setTag(exportVersions, 0);
-  VersionView* active = window_.ActiveImageEnView();
+  const VersionModel* active = workspace_.activeVersion();
   if (!active) return;
   FormatVariablesToImageParameters();
   IOParams options;
   const QString name = askExportName(*active, false, options);
   if (!name.isEmpty()) {
     bool complete = true;
-    for (VersionView* view : versionsOfActiveTab()) {
-      view->version().IO = options;
-      const QString target = variantFileName(name, view->VersionName());
+    for (VersionModel* version : versionsOfActiveTab()) {
+      version->version().IO = options;
+      const QString target = variantFileName(name, version->VersionName());
       if (QFileInfo::exists(target)) {
         const QString question = formatText(TranslateText("File \"%s\" already exists. Rewrite?"),
                                             {QFileInfo(target).fileName()});
         if (ShowTranslatedMessage(question, MessageKind::Confirmation, mbYes | mbNo) != mbYes) continue;
       }
-      if (!exportVersion(*view, target)) {
+      if (!exportVersion(*version, target)) {
         complete = false;
         break;
       }
@@ -287,35 +295,33 @@ void FileCommands::ActionExportVersionsExecute() {
     if (complete) setTag(exportVersions, 1);
   }
   SaveDialogParametersToVariables();
-  window_.SaveSettingsInRegistry();
+  workspace_.SaveSettingsInRegistry();
 }
 
 // ---- Open and place ----
 
 void FileCommands::ActionOpenAndPlaceExecute() {
-  VersionView* view = window_.ActiveImageEnView();
-  if (!view) return;
-  const QString folder = window_.settings.fOpenFile_RecentFolder;
+  VersionModel* version = workspace_.activeVersion();
+  if (!version) return;
+  const QString folder = workspace_.settings().fOpenFile_RecentFolder;
   const QStringList files =
       prompter().openFileNames(TranslateText("Open and Place"), folder, fileDialogFilter(openDialogFilter()));
   if (files.isEmpty()) return;
   // The whole import is one step.
-  view->history().recordStack(TranslateText("Import layer"));
+  History::Transaction change = version->begin(TranslateText("Import layer"), StepKind::Stack);
+  LayerStack& layers = version->layers();
   for (const QString& file : files)
-    if (!placeFile(*view, file)) ShowPlainMessage(TranslateText("Unable to open file:") + "\n" + file);
-  view->version().Layers.deselectAll();
-  view->setModified(true);
-  view->updateImage();
-  emit window_.seams().CursorToolClick();
-  window_.UpdateActiveTabAndRewriteMenuItem();
-  window_.UpdateButtonStatus();
+    if (!placeFile(layers, version->version().IO, file))
+      ShowPlainMessage(TranslateText("Unable to open file:") + "\n" + file);
+  layers.deselectAll();
+  change.commit();
+  emit workspace_.seams().CursorToolClick();
 }
 
-bool FileCommands::placeFile(VersionView& view, const QString& file) {
-  LayerStack& layers = view.version().Layers;
+bool FileCommands::placeFile(LayerStack& layers, const IOParams& params, const QString& file) {
   if (QFileInfo(file).suffix().compare(QLatin1String("lmrd"), Qt::CaseInsensitive) == 0) {
     ProjectLoadOptions options;
-    options.params = view.version().IO;
+    options.params = params;
     ProjectLoadResult project = loadProjectFile(file, options);
     if (project.versions.empty()) return false;
     LayerStack& placed = project.versions.front().Layers;
@@ -323,33 +329,27 @@ bool FileCommands::placeFile(VersionView& view, const QString& file) {
     return true;
   }
   auto layer = std::make_unique<ImageLayer>();
-  IOParams params = view.version().IO;
-  if (!loadImageFile(file, layer->bitmap, params, nullptr)) return false;
+  IOParams read = params;
+  if (!loadImageFile(file, layer->bitmap, read, nullptr)) return false;
   layer->Width = layer->bitmap.width();
   layer->Height = layer->bitmap.height();
   layer->fName = QFileInfo(file).completeBaseName();
   const int index = layers.add(std::move(layer));
-  CheckAndCorrectPixelFormatOfLayer(&view, index);
+  CheckAndCorrectPixelFormatOfLayer(layers, index);
   return true;
 }
 
 // ---- Duplicate ----
 
 void FileCommands::ActionImageDuplicateExecute() {
-  VersionView* source = window_.ActiveImageEnView();
+  const Document* source = workspace_.activeDocument();
   if (!source) return;
-  const LayerStack& layers = source->version().Layers;
-  const int width = layers.isEmpty() ? 0 : int(layers.at(0).Width);
-  const int height = layers.isEmpty() ? 0 : int(layers.at(0).Height);
   // The copy is taken before the new tab changes which version is active.
-  Version copy = source->version();
-  VersionView* target = window_.CreateEditorTab(source->TheFileName(), true, width, height, 0, 0);
-  if (!target) return;
-  copy.VersionName = target->VersionName();
-  target->setVersion(std::move(copy));
-  window_.UpdateActiveTabAndRewriteMenuItem();
-  window_.UpdateButtonStatus();
-  window_.UpdateStatusCaption(false);
+  Version copy = source->current()->version();
+  copy.VersionName = TranslateText("Original");
+  std::vector<Version> versions;
+  versions.push_back(std::move(copy));
+  workspace_.openDocument(source->TheFileName(), std::move(versions));
 }
 
 }  // namespace lumo

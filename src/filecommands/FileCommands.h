@@ -3,6 +3,9 @@
 // commands leave their action's "Tag" at 1 when their save completed, 0 otherwise.
 #include <vector>
 
+#include "core/ImageLimits.h"
+#include "engine/layers/LayerStack.h"
+
 #include <QObject>
 #include <QString>
 
@@ -10,14 +13,14 @@ class QAction;
 
 namespace lumo {
 
-class LumoraMainForm;
-class VersionView;
+class VersionModel;
+class Workspace;
 struct IOParams;
 
 class FileCommands : public QObject {
   Q_OBJECT
  public:
-  explicit FileCommands(LumoraMainForm& window);
+  FileCommands(Workspace& workspace, QObject* parent);
 
   void ActionNewExecute();
   void ActionSaveExecute();
@@ -37,22 +40,18 @@ class FileCommands : public QObject {
   void FormatVariablesToImageParameters();
 
  private:
-  std::vector<VersionView*> versionsOfActiveTab() const;
+  const std::vector<VersionModel*>& versionsOfActiveTab() const;
   QAction* command(const char* name) const;
   bool writeProject(const QString& fileName);
   // Asks for the export target and its format options; empty when cancelled.
-  QString askExportName(VersionView& active, bool confirmOverwrite, IOParams& options);
-  bool exportVersion(VersionView& view, const QString& fileName);
-  // Adds the layers `file` brings to `view`: its picture, or a project's first version.
-  bool placeFile(VersionView& view, const QString& file);
+  QString askExportName(const VersionModel& active, bool confirmOverwrite, IOParams& options);
+  bool exportVersion(const VersionModel& version, const QString& fileName);
+  // Adds the layers `file` brings to `layers`, read with `params`: its picture, or a
+  // project's first version.
+  bool placeFile(LayerStack& layers, const IOParams& params, const QString& file);
 
-  LumoraMainForm& window_;
+  Workspace& workspace_;
 };
-
-// The largest new image: each side, and the pixel count (a 32-bit plane of this many
-// pixels is a gigabyte).
-inline constexpr int kMaxNewImageSide = 65535;
-inline constexpr qint64 kMaxNewImagePixels = qint64(1) << 28;
 
 // A filter of the "Caption|*.ext|Caption|*.ext" form as the file dialog takes it.
 QString fileDialogFilter(const QString& pipeFilter);

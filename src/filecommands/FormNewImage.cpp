@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/Prompter.h"
+#include "core/Prompter.h"
 #include "engine/render/VectorPaint.h"
 #include "settings/Translation.h"
 

@@ -3,10 +3,10 @@
 
 namespace lumo {
 
-class LumoraMainForm;
+class Workspace;
 
 // Shows the window's cull-and-open dialog in the remembered folder (or the user's
 // Pictures folder) with no marks, then opens every marked file in a tab of its own.
-void ActionOpenExecute(LumoraMainForm& window);
+void ActionOpenExecute(Workspace& workspace);
 
 }  // namespace lumo

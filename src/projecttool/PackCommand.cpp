@@ -47,7 +47,7 @@ int runPackCommand(int argc, char** argv) {
     v.IO.IEN_Compression = -1;
     versions.push_back(std::move(v));
   }
-  std::vector<Version*> pointers;
+  std::vector<const Version*> pointers;
   for (Version& v : versions) pointers.push_back(&v);
   if (const QString error = saveProjectFile(out, pointers); !error.isEmpty()) {
     std::fprintf(stderr, "error: %s\n", qPrintable(error));

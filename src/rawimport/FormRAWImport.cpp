@@ -19,8 +19,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/ProgramSeams.h"
-#include "app/Prompter.h"
+#include "core/ProgramSeams.h"
+#include "core/Prompter.h"
 #include "engine/io/RawSettings.h"
 #include "engine/render/VectorPaint.h"
 #include "engine/view/ImageView.h"

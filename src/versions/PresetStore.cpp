@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "app/Prompter.h"
+#include "core/Prompter.h"
 #include "platform/UserFolders.h"
 #include "settings/TextLines.h"
 #include "settings/Translation.h"

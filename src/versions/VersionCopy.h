@@ -3,20 +3,13 @@
 // versions made from presets.
 #include "document/Version.h"
 
-class QWidget;
-
 namespace lumo {
 
-class LumoraMainForm;
-class VersionView;
+class VersionModel;
 
 // A full copy of `source` (layers, names and options; pixels shared until either side
-// changes them) as a new version starts: the document's file kept, orientation
-// adjustment on, marked modified, layer 0 current.
-Version copyOfVersion(const VersionView& source);
-
-// Adds `version` to `tab` as its last version, in a hidden view with the window's view
-// settings and events. Returns the view.
-VersionView* appendVersionView(LumoraMainForm& window, QWidget* tab, Version&& version);
+// changes them) as a new version starts: orientation adjustment on, marked modified,
+// layer 0 current.
+Version copyOfVersion(const VersionModel& source);
 
 }  // namespace lumo

@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-#include "app/Forms.h"
-#include "app/LumoraMainForm.h"
-#include "app/Prompter.h"
+#include "core/Forms.h"
+#include "core/Workspace.h"
+#include "core/Prompter.h"
 #include "engine/io/ImageFile.h"
 #include "engine/widgets/PreviewsDialog.h"
 #include "settings/Translation.h"
@@ -147,8 +147,6 @@ void TFormPresetEditor::Button5Click() {
   lbPresetNamesClick();
 }
 
-void btnPresetEditorClick(LumoraMainForm& window) {
-  if (Forms* forms = window.forms()) prompter().execDialog(*forms->FormPresetEditor);
-}
+void btnPresetEditorClick(Workspace& workspace) { prompter().execDialog(*workspace.forms().FormPresetEditor); }
 
 }  // namespace lumo

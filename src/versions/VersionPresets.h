@@ -15,7 +15,7 @@ class QPushButton;
 
 namespace lumo {
 
-class LumoraMainForm;
+class Workspace;
 class PreviewsDialog;
 
 class TFormPresetEditor : public QDialog {
@@ -63,6 +63,6 @@ class TFormPresetEditor : public QDialog {
 };
 
 // "Edit Presets..." of the versions page: the preset editor, modally.
-void btnPresetEditorClick(LumoraMainForm& window);
+void btnPresetEditorClick(Workspace& workspace);
 
 }  // namespace lumo

@@ -8,7 +8,7 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 
-#include "app/Prompter.h"
+#include "core/Prompter.h"
 #include "settings/Translation.h"
 #include "versions/PresetDialogLayout.h"
 #include "versions/PresetStore.h"

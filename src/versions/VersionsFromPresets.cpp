@@ -2,13 +2,13 @@
 
 #include <QComboBox>
 #include <QListWidget>
-#include <QProgressBar>
 #include <stdexcept>
 
-#include "app/Forms.h"
-#include "app/LumoraMainForm.h"
-#include "app/Prompter.h"
-#include "app/VersionView.h"
+#include "core/Forms.h"
+#include "core/ProgramSeams.h"
+#include "core/Prompter.h"
+#include "core/Workspace.h"
+#include "document/Document.h"
 #include "engine/effects/ApplyEffect.h"
 #include "engine/effects/EffectsList.h"
 #include "engine/render/ConvertToImage.h"
@@ -76,17 +76,18 @@ void applyPreset(LayerStack& layers, const EffectsList& chain, PresetLayerMethod
   }
 }
 
-QStringList versionNames(const QWidget* tab) {
+QStringList versionNames(const Document& document) {
   QStringList names;
-  for (const VersionView* view : versionViewsOf(tab)) names << view->VersionName();
+  for (const VersionModel* version : document.versions()) names << version->VersionName();
   return names;
 }
 
 // Makes the versions of the ticked presets, in list order, until all are made or one
 // fails; returns the name of the preset that failed, empty when none did.
-QString createVersions(LumoraMainForm& window, const VersionView& source, const TFormPresetSelection& selection,
-                       const QStringList& effects, QProgressBar& bar) {
-  QWidget* tab = source.parentWidget();
+QString createVersions(Workspace& workspace, const VersionModel& source, const TFormPresetSelection& selection,
+                       const QStringList& effects, int count) {
+  Document& document = *source.document();
+  int made = 0;
   const auto method = PresetLayerMethod(selection.cmbMultilayersProcessingMethod->currentIndex());
   for (int row = 0; row < selection.lbPresetNames->count(); ++row) {
     if (!selection.isTicked(row)) continue;
@@ -97,52 +98,46 @@ QString createVersions(LumoraMainForm& window, const VersionView& source, const 
       if (row >= effects.size()) throw std::out_of_range("no effect text for the preset");
       const EffectsList chain{{ImageEffect::fromText(effects[row])}};
       Version copy = copyOfVersion(source);
-      copy.VersionName = presetVersionName(source.VersionName(), preset, versionNames(tab));
+      copy.VersionName = presetVersionName(source.VersionName(), preset, versionNames(document));
       // The effect is applied before the version joins the document, so that a failure
       // leaves no half-made version behind.
       applyPreset(copy.Layers, chain, method);
       copy.Layers.setCurrentIndex(0);
-      appendVersionView(window, tab, std::move(copy));
+      document.append(std::move(copy));
     } catch (const std::exception&) {
       return preset;
     }
-    bar.setValue(bar.value() + 1);
-    bar.repaint();
+    workspace.setProgress(++made, count);
   }
   return {};
 }
 
 }  // namespace
 
-void btnCreateVersionsUsingPresetsClick(LumoraMainForm& window) {
-  VersionView* source = window.ActiveImageEnView();
-  Forms* forms = window.forms();
-  auto* bar = window.findChild<QProgressBar*>("ProgressBar1");
-  if (!source || !forms || !bar) return;
-  TFormPresetEditor& editor = *forms->FormPresetEditor;
-  TFormPresetSelection& selection = *forms->FormPresetSelection;
+void btnCreateVersionsUsingPresetsClick(Workspace& workspace) {
+  const VersionModel* source = workspace.activeVersion();
+  if (!source) return;
+  TFormPresetEditor& editor = *workspace.forms().FormPresetEditor;
+  TFormPresetSelection& selection = *workspace.forms().FormPresetSelection;
   reloadPresetsData(editor.PresetsData);
-  selection.Panel4->setVisible(source->version().Layers.count() > 1);
+  selection.Panel4->setVisible(source->layers().count() > 1);
   prompter().execDialog(selection);
 
   if (selection.Tag == 1) {
-    bar->setMaximum(int(selection.SelectedPresetsList.size()));
-    bar->setValue(0);
-    bar->repaint();
-    window.SkipProgressBarChanging = true;  // the bar counts versions now, not percent
-    const QString failed = createVersions(window, *source, selection, editor.PresetsData, *bar);
-    window.SkipProgressBarChanging = false;
-    window.UpdateStatusCaption(false);
-    window.UpdateActiveTabAndRewriteMenuItem();
-    emit window.seams().lbVersionsUpdate();
+    const int count = int(selection.SelectedPresetsList.size());
+    workspace.setProgress(0, count);
+    workspace.SkipProgressBarChanging = true;  // the bar counts versions now, not percent
+    const QString failed = createVersions(workspace, *source, selection, editor.PresetsData, count);
+    workspace.SkipProgressBarChanging = false;
+    workspace.UpdateStatusCaption(false);
+    workspace.UpdateActiveTabAndRewriteMenuItem();
+    emit workspace.seams().lbVersionsUpdate();
     if (!failed.isEmpty())
       ShowTranslatedMessage(formatText(TranslateText("The preset \"%s\" cannot be applied to this picture."), {failed}),
                             MessageKind::Error, mbOK);
   }
   // Back to the percent the views' progress events report.
-  bar->setMaximum(100);
-  bar->setValue(0);
-  bar->repaint();
+  workspace.setProgress(0, 100);
 }
 
 }  // namespace lumo

@@ -4,7 +4,7 @@
 // effect burnt into its pixels. The shown version stays shown and unchanged.
 namespace lumo {
 
-class LumoraMainForm;
+class Workspace;
 
 // How a preset meets a version of two or more layers (the selection dialog's list).
 enum class PresetLayerMethod : int {
@@ -13,6 +13,6 @@ enum class PresetLayerMethod : int {
   EachLayerAsImage = 2  // every layer, the others turned into image layers first
 };
 
-void btnCreateVersionsUsingPresetsClick(LumoraMainForm& window);
+void btnCreateVersionsUsingPresetsClick(Workspace& workspace);
 
 }  // namespace lumo

@@ -9,11 +9,10 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "app/CloseTabSheet.h"
-#include "app/LumoraMainForm.h"
-#include "app/PanelList.h"
-#include "app/Prompter.h"
-#include "app/VersionView.h"
+#include "core/PanelList.h"
+#include "core/Prompter.h"
+#include "core/Workspace.h"
+#include "document/Document.h"
 #include "settings/Translation.h"
 #include "versions/VersionCopy.h"
 #include "versions/VersionNames.h"
@@ -30,7 +29,7 @@ QAction* menuItem(QMenu* menu, const char* name) {
 
 }  // namespace
 
-VersionsPanel::VersionsPanel(LumoraMainForm& window, QWidget* page) : QObject(&window), window_(window) {
+VersionsPanel::VersionsPanel(Workspace& workspace, QWidget* page) : QObject(page), workspace_(workspace) {
   setObjectName("VersionsPanel");
   QBoxLayout* layout = panelPageLayout(page);
 
@@ -38,7 +37,7 @@ VersionsPanel::VersionsPanel(LumoraMainForm& window, QWidget* page) : QObject(&w
   lbVersions->setObjectName("lbVersions");
   // The main version (entry 0) is drawn bold.
   applyPanelListLook(
-      lbVersions, [this] { return window_.ActiveImageEnView() != nullptr; },
+      lbVersions, [this] { return workspace_.activeVersion() != nullptr; },
       [](int row) { return PanelEntryLook{.bold = row == 0}; });
   lbVersions->setContextMenuPolicy(Qt::CustomContextMenu);
   layout->addWidget(lbVersions, 1);
@@ -99,14 +98,7 @@ void VersionsPanel::translate() {
   PopupMenu1->findChild<QAction*>("miRenameVersion")->setText(TranslateText("Rename..."));
 }
 
-CloseTabSheet* VersionsPanel::activeTab() const {
-  const auto* editor = window_.findChild<QTabWidget*>("pgcEditor");
-  return editor ? qobject_cast<CloseTabSheet*>(editor->currentWidget()) : nullptr;
-}
-
-std::vector<VersionView*> VersionsPanel::views() const {
-  return versionViewsOf(activeTab());
-}
+Document* VersionsPanel::document() const { return workspace_.activeDocument(); }
 
 QStringList VersionsPanel::entries() const {
   QStringList names;
@@ -120,7 +112,8 @@ int VersionsPanel::selectedIndex() const {
 }
 
 void VersionsPanel::lbVersionsUpdate() {
-  if (!activeTab()) {
+  const Document* shown = document();
+  if (!shown) {
     lbVersions->clear();
     lbVersions->update();
   } else {
@@ -128,27 +121,22 @@ void VersionsPanel::lbVersionsUpdate() {
     {
       const QSignalBlocker quiet(lbVersions);
       lbVersions->clear();
-      int shown = -1;
-      for (VersionView* view : views()) {
-        if (!view->isHidden()) shown = lbVersions->count();
-        lbVersions->addItem(view->VersionName());
-      }
-      lbVersions->setCurrentRow(shown);
+      for (const VersionModel* version : shown->versions()) lbVersions->addItem(version->VersionName());
+      lbVersions->setCurrentRow(shown->currentIndex());
     }
     lbVersions->setUpdatesEnabled(true);
   }
   // The version buttons follow the list's selection.
-  window_.UpdateButtonStatus();
+  workspace_.UpdateButtonStatus();
 }
 
 void VersionsPanel::lbVersionsClick(bool byUser) {
   const int row = selectedIndex();
-  if (!activeTab() || row < 0) return;
+  Document* shown = document();
+  if (!shown || row < 0 || row >= shown->count()) return;
   // By position rather than by name: names read from a file need not be unique, and
-  // exactly one view must stay visible.
-  const std::vector<VersionView*> all = views();
-  for (size_t i = 0; i < all.size(); ++i) all[i]->setVisible(int(i) == row);
-  window_.pgcEditorChange();
+  // exactly one version is shown.
+  shown->setCurrent(shown->at(row));
 
   if (row == PreviouslbVersionsItemIndex && byUser && row < lbVersions->count()) {
     const QRect entry = lbVersions->visualItemRect(lbVersions->item(row));
@@ -165,18 +153,15 @@ void VersionsPanel::lbVersionsClick(bool byUser) {
 }
 
 void VersionsPanel::btAddVersionClick() {
-  VersionView* active = window_.ActiveImageEnView();
-  CloseTabSheet* tab = activeTab();
-  if (!active || !tab) return;
-  QStringList taken;
-  for (VersionView* view : views()) taken << view->VersionName();
-
+  Document* shown = document();
+  const VersionModel* active = workspace_.activeVersion();
+  if (!shown || !active) return;
   Version copy = copyOfVersion(*active);
-  copy.VersionName = duplicateName(active->VersionName(), taken);
-  appendVersionView(window_, tab, std::move(copy));
+  copy.VersionName = duplicateName(active->VersionName(), entries());
+  shown->append(std::move(copy));
 
-  window_.UpdateStatusCaption(false);
-  window_.UpdateActiveTabAndRewriteMenuItem();
+  workspace_.UpdateStatusCaption(false);
+  workspace_.UpdateActiveTabAndRewriteMenuItem();
   lbVersionsUpdate();
 }
 
@@ -187,21 +172,21 @@ void VersionsPanel::btnRemoveVersionClick() {
   if (ShowTranslatedMessage(formatText(TranslateText("Remove the variant \"%s\"?"), {name}), MessageKind::Confirmation,
                             mbYes | mbCancel) != mbYes)
     return;
-  const std::vector<VersionView*> all = views();
   delete lbVersions->takeItem(row);
-  if (size_t(row) < all.size()) delete all[size_t(row)];
+  if (Document* shown = document()) shown->remove(row);
   lbVersions->setCurrentRow(std::min(row, lbVersions->count() - 1));
   lbVersionsClick(false);
-  if (VersionView* shown = window_.ActiveImageEnView()) shown->setModified(true);
-  window_.UpdateActiveTabAndRewriteMenuItem();
+  if (VersionModel* shown = workspace_.activeVersion()) shown->setModified(true);
+  workspace_.UpdateActiveTabAndRewriteMenuItem();
 }
 
 void VersionsPanel::btnSetAsMainVersionClick() {
-  VersionView* active = window_.ActiveImageEnView();
-  if (!active) return;
-  active->lower();  // first among the tab's children: the document's main version
+  Document* shown = document();
+  VersionModel* active = workspace_.activeVersion();
+  if (!shown || !active) return;
+  shown->makeDefault(shown->indexOf(active));
   active->setModified(true);
-  window_.UpdateActiveTabAndRewriteMenuItem();
+  workspace_.UpdateActiveTabAndRewriteMenuItem();
   lbVersionsUpdate();
 }
 
@@ -213,12 +198,12 @@ void VersionsPanel::miRenameVersionClick() {
       prompter().inputText(TranslateText("New Name"), TranslateText("Specify new name:"), old);
   if (!typed || *typed == old) return;
   renameEntry(row, *typed);
-  window_.UpdateActiveTabAndRewriteMenuItem();
+  workspace_.UpdateActiveTabAndRewriteMenuItem();
 }
 
 void VersionsPanel::renameEntry(int row, const QString& name) {
-  const std::vector<VersionView*> all = views();
-  if (row < 0 || size_t(row) >= all.size()) return;
+  const Document* shown = document();
+  if (!shown || row < 0 || row >= shown->count()) return;
   // An empty name would leave an invisible entry, and a project file gives a version
   // without a name the name "Original" again when it is opened.
   if (name.trimmed().isEmpty()) {
@@ -231,8 +216,8 @@ void VersionsPanel::renameEntry(int row, const QString& name) {
     return;
   }
   lbVersions->item(row)->setText(name);
-  all[size_t(row)]->setVersionName(name);
-  all[size_t(row)]->setModified(true);
+  shown->at(row)->setVersionName(name);
+  shown->at(row)->setModified(true);
 }
 
 void VersionsPanel::hideEditor() {
@@ -255,7 +240,7 @@ bool VersionsPanel::eventFilter(QObject* watched, QEvent* event) {
   }
   renameEntry(row, Edit1->text());
   hideEditor();
-  window_.UpdateActiveTabAndRewriteMenuItem();
+  workspace_.UpdateActiveTabAndRewriteMenuItem();
   return true;
 }
 

@@ -3,7 +3,6 @@
 // that duplicate, remove, rename and promote them, and the choice of the shown version.
 #include <QObject>
 #include <QStringList>
-#include <vector>
 
 class QLineEdit;
 class QMenu;
@@ -12,16 +11,15 @@ class QWidget;
 
 namespace lumo {
 
-class CloseTabSheet;
-class LumoraMainForm;
-class VersionView;
+class Document;
 class VersionsList;
+class Workspace;
 
 class VersionsPanel : public QObject {
   Q_OBJECT
  public:
   // Fills `page` with the list, the in-place editor and the button bar.
-  VersionsPanel(LumoraMainForm& window, QWidget* page);
+  VersionsPanel(Workspace& workspace, QWidget* page);
 
   void lbVersionsUpdate();
   // `byUser`: a real click (or keyboard choice) in the list; only such a click on the
@@ -47,15 +45,14 @@ class VersionsPanel : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  CloseTabSheet* activeTab() const;
-  std::vector<VersionView*> views() const;  // of the active tab, in document order
+  Document* document() const;  // the active document
   QStringList entries() const;
   // Gives the entry `row` the name `name` unless another entry holds it already.
   void renameEntry(int row, const QString& name);
   void hideEditor();
   void showMenu(const QPoint& at);
 
-  LumoraMainForm& window_;
+  Workspace& workspace_;
   VersionsList* lbVersions = nullptr;
   QLineEdit* Edit1 = nullptr;
   QWidget* Panel3 = nullptr;

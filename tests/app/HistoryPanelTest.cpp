@@ -3,17 +3,16 @@
 // version keeping its own history.
 #include <QAction>
 #include <QListWidget>
-#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
-#include "WindowFixture.h"
+#include "support/WindowFixture.h"
 #include "app/CloseTabSheet.h"
 #include "app/HistoryPanel.h"
 #include "app/LumoraMainForm.h"
-#include "app/MainActions.h"
-#include "app/VersionView.h"
+#include "core/MainActions.h"
+#include "core/VersionView.h"
 #include "settings/Translation.h"
 
 namespace lumo {
@@ -45,11 +44,11 @@ class HistoryTest : public WindowTest {
     list()->scrollToItem(list()->item(row));
     QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(list()->item(row)).center());
   }
-  // A change as a command makes it: the step first, then the background's pixels.
+  // A change as a command makes it: a step of the background's pixels.
   void change(const QString& caption, uint8_t value) {
-    view()->history().recordLayerPixels(caption, 0);
+    History::Transaction step = view()->model().begin(caption, StepKind::LayerPixels, {0});
     background().fill(value);
-    view()->updateImage();
+    step.commit();
   }
   Bitmap& background() { return view()->version().Layers.background()->bitmap; }
   int pixel() { return background().scanline(0)[0]; }
@@ -129,7 +128,8 @@ TEST_F(HistoryTest, EveryStepIsListedAndTheCommandsNameIt) {
 TEST_F(HistoryTest, ClickingAnEntryJumpsToItsStateAndGreysTheLaterOnes) {
   LumoraMainForm& w = open();
   threeChanges();
-  QSignalSpy refills(&w.seams(), &ProgramSeams::UpdateHistoryList);
+  std::vector<QListWidgetItem*> items;
+  for (int i = 0; i < list()->count(); ++i) items.push_back(list()->item(i));
 
   clickEntry(1);
   EXPECT_EQ(pixel(), 50);
@@ -137,7 +137,7 @@ TEST_F(HistoryTest, ClickingAnEntryJumpsToItsStateAndGreysTheLaterOnes) {
   EXPECT_EQ(entries(), QStringList({"Start", "A", "B", "C"}));
   EXPECT_EQ(selectedRow(), 1);
   EXPECT_EQ(view()->history().undoCount(), 1);
-  EXPECT_EQ(refills.count(), 0);  // the jump keeps the list as it is
+  for (int i = 0; i < list()->count(); ++i) EXPECT_EQ(list()->item(i), items[size_t(i)]);  // the list kept as it is
   EXPECT_TRUE(command("ActionRedo")->isEnabled());
   EXPECT_EQ(command("ActionRedo")->text(), "Redo B");
   EXPECT_GT(lightestInk(0), 200);  // white up to the current state
@@ -199,7 +199,7 @@ TEST_F(HistoryTest, ClearingAsksFirstAndEmptiesOnlyThisVersionsLists) {
   open();
   threeChanges();
   command("ActionUndo")->trigger();
-  view()->setModified(false);
+  view()->model().setModified(false);
 
   prompter_.answers = {mbCancel};
   button("btnHistoryClear")->click();
@@ -222,20 +222,17 @@ TEST_F(HistoryTest, ClearingAsksFirstAndEmptiesOnlyThisVersionsLists) {
 
 TEST_F(HistoryTest, LayerEditsOfOneKindInARowAreOneStep) {
   open();
-  Layer& layer = view()->version().Layers.at(0);
   HistoryPanel& history = window().historyPanel();
-  for (int i = 1; i <= 5; ++i) {
-    history.AddPropsEditedRecordToHistory();
-    layer.fOpacity = 1.0 - 0.1 * i;
-    layer.PosX = 10 * i;
-  }
+  for (int i = 1; i <= 5; ++i)
+    history.AddPropsEditedRecordToHistory([i](LayerStack& layers) {
+      layers.at(0).fOpacity = 1.0 - 0.1 * i;
+      layers.at(0).PosX = 10 * i;
+    });
   EXPECT_EQ(entries(), QStringList({"Start", "Edit Layer Properties"}));
   EXPECT_TRUE(view()->isModified());
   EXPECT_TRUE(window().tabAt(0)->caption().endsWith(" *"));
-  history.AddEffectsEditedRecordToHistory();
-  layer.SoftShadow.Enabled = true;
-  history.AddEffectsEditedRecordToHistory();
-  layer.SoftShadow.Radius = 7;
+  history.AddEffectsEditedRecordToHistory([](LayerStack& layers) { layers.at(0).SoftShadow.Enabled = true; });
+  history.AddEffectsEditedRecordToHistory([](LayerStack& layers) { layers.at(0).SoftShadow.Radius = 7; });
   EXPECT_EQ(entries(), QStringList({"Start", "Edit Layer Properties", "Edit Layer Effects"}));
   EXPECT_EQ(command("ActionUndo")->text(), "Undo Edit Layer Effects");
 
@@ -257,15 +254,13 @@ TEST_F(HistoryTest, LayerEditsOfOneKindInARowAreOneStep) {
 TEST_F(HistoryTest, ARunOfLayerEditsEndsWhenAnotherLayerIsEdited) {
   open();
   LayerStack& layers = view()->version().Layers;
-  layers.add(std::make_unique<ImageLayer>());  // current
+  layers.add(std::make_unique<ImageLayer>());
+  layers.selectOnly(1);
   HistoryPanel& history = window().historyPanel();
-  history.AddPropsEditedRecordToHistory();
-  layers.at(1).fOpacity = 0.5;
-  history.AddPropsEditedRecordToHistory();
-  layers.at(1).fOpacity = 0.4;
-  layers.setCurrentIndex(0);
-  history.AddPropsEditedRecordToHistory();
-  layers.at(0).fOpacity = 0.3;
+  history.AddPropsEditedRecordToHistory([](LayerStack& l) { l.at(1).fOpacity = 0.5; });
+  history.AddPropsEditedRecordToHistory([](LayerStack& l) { l.at(1).fOpacity = 0.4; });
+  layers.selectOnly(0);
+  history.AddPropsEditedRecordToHistory([](LayerStack& l) { l.at(0).fOpacity = 0.3; });
   EXPECT_EQ(entries(), QStringList({"Start", "Edit Layer Properties", "Edit Layer Properties"}));
 
   command("ActionUndo")->trigger();
@@ -296,7 +291,7 @@ TEST_F(HistoryTest, EachVersionAndDocumentShowsItsOwnHistory) {
   EXPECT_EQ(selectedRow(), 2);
   command("ActionUndo")->trigger();  // acts on the shown version alone
   EXPECT_EQ(pixel(), 50);
-  const std::vector<VersionView*> all = versionViewsOf(w.tabAt(0));
+  const std::vector<VersionView*> all = versionViews(w, 0);
   EXPECT_EQ(all[1]->history().undoCount(), 1);
   EXPECT_EQ(all[1]->version().Layers.background()->bitmap.scanline(0)[0], 200);
 
@@ -329,7 +324,8 @@ TEST_F(HistoryTest, AStepThatNoLongerFitsIsReportedAndKept) {
   auto extra = std::make_unique<ImageLayer>();
   extra->bitmap = Bitmap(4, 4, PixelFormat::ie24RGB);
   layers.add(std::move(extra));
-  view()->history().recordLayerPixels("A", 1);
+  History::Transaction step = view()->model().begin("A", StepKind::LayerPixels, {1});
+  step.commit();
   layers.remove(1);  // behind the history's back
   command("ActionUndo")->trigger();
   EXPECT_EQ(prompter_.asked.size(), 1);
@@ -348,7 +344,7 @@ TEST_F(HistoryTest, HintsAndCaptionsAreTranslated) {
   EXPECT_EQ(button("btnHistoryClear")->toolTip(), "Alle löschen");
   auto* pages = w.findChild<QTabWidget*>("PageControlHistoryAndSamples");
   EXPECT_EQ(pages->tabText(pages->indexOf(pages->findChild<QWidget*>("TabSheet1"))), "Verlauf");
-  w.historyPanel().AddPropsEditedRecordToHistory();
+  w.historyPanel().AddPropsEditedRecordToHistory([](LayerStack& layers) { layers.at(0).fOpacity = 0.5; });
   EXPECT_EQ(entries(), QStringList({"Start", "Ebeneneigenschaften bearbeiten"}));
   EXPECT_EQ(command("ActionUndo")->text(), "Rückgängig Ebeneneigenschaften bearbeiten");
   // A new choice of language keeps the step's name in the caption.

@@ -9,11 +9,12 @@
 #include <QToolButton>
 #include <QWidget>
 
-#include "WindowFixture.h"
+#include "support/WindowFixture.h"
 #include "app/CloseTabSheet.h"
 #include "app/LumoraMainForm.h"
-#include "app/MainActions.h"
-#include "app/VersionView.h"
+#include "core/MainActions.h"
+#include "core/VersionView.h"
+#include "document/Document.h"
 #include "document/ProjectFile.h"
 #include "platform/SettingsStore.h"
 
@@ -95,9 +96,9 @@ TEST_F(WindowTest, CaptionsAndTheRewriteCommandFollowTheFileName) {
 
 TEST_F(WindowTest, AModifiedVersionThatIsNotShownStillMarksTheCaption) {
   LumoraMainForm& w = window();
-  VersionView* view = w.CreateEditorTab(picture("photo.png"), false);
-  auto* hidden = new VersionView(view->parentWidget());
-  hidden->hide();
+  w.CreateEditorTab(picture("photo.png"), false);
+  Version copy = w.activeVersion()->version();
+  VersionModel* hidden = w.activeDocument()->append(std::move(copy));
   hidden->setModified(true);
   w.UpdateActiveTabAndRewriteMenuItem();
   EXPECT_EQ(editor(w)->tabText(0), "photo *");
@@ -120,7 +121,7 @@ TEST_F(WindowTest, TheUnsavedChangesQuestionDecidesWhetherATabCloses) {
     prompter_.asked.clear();
     prompter_.answers = {c.answer};
     VersionView* view = w.CreateEditorTab(picture("photo.png"), false);
-    view->setModified(c.modified);
+    view->model().setModified(c.modified);
     const int before = w.tabCount();
     EXPECT_EQ(w.tabAt(editor(w)->currentIndex())->Close(), c.closes);
     EXPECT_EQ(w.tabCount(), c.closes ? before - 1 : before);
@@ -135,7 +136,7 @@ TEST_F(WindowTest, ClosingTheWindowStopsAtTheTabThatRefusesAndStoresTheSettings)
   LumoraMainForm& w = window();
   w.show();
   w.CreateEditorTab(picture("one.png"), false);
-  w.CreateEditorTab(picture("two.png"), false)->setModified(true);
+  w.CreateEditorTab(picture("two.png"), false)->model().setModified(true);
   w.CreateEditorTab(picture("three.png"), false);
   prompter_.answers = {mbCancel};
   EXPECT_FALSE(w.close());
@@ -195,7 +196,7 @@ TEST_F(WindowTest, ZoomCommandsAndTheZoomFilterReachTheView) {
       EXPECT_EQ(w.findChild<QLineEdit*>("EdZoom")->text(), a->property("tag").toString() + "%");
     }
   w.actions().zoomFilterAction(15)->trigger();
-  EXPECT_EQ(w.settings.fZoomFilter, 15);
+  EXPECT_EQ(w.settings().fZoomFilter, 15);
   EXPECT_EQ(view->zoomFilter(), ResampleFilter(15));
   int checked = 0;
   for (int f = 0; f < 19; ++f) checked += w.actions().zoomFilterAction(f)->isChecked();

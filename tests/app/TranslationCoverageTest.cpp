@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QTabWidget>
 
-#include "WindowFixture.h"
+#include "support/WindowFixture.h"
 #include "app/LumoraMainForm.h"
-#include "app/MainActions.h"
+#include "core/MainActions.h"
 #include "batch/BatchTexts.h"
 #include "commands/ImageCommandTable.h"
 #include "engine/effects/OtherEffects.h"

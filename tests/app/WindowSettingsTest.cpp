@@ -7,9 +7,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "WindowFixture.h"
+#include "support/WindowFixture.h"
 #include "app/LumoraMainForm.h"
-#include "app/MainActions.h"
+#include "core/MainActions.h"
 #include "platform/SettingsStore.h"
 #include "settings/Translation.h"
 
@@ -24,7 +24,7 @@ QStringList menuTitles(LumoraMainForm& w) {
 
 TEST_F(WindowTest, FirstStartUsesTheDefaultsAndFillsTheDataFolders) {
   LumoraMainForm& w = window();
-  EXPECT_EQ(w.settings, MainSettings{});
+  EXPECT_EQ(w.settings(), MainSettings{});
   for (int f = 0; f < 19; ++f) EXPECT_EQ(w.actions().zoomFilterAction(f)->isChecked(), f == 0) << f;
   EXPECT_FALSE(w.actions().action("ActionAlwaysOnTop")->isChecked());
   EXPECT_FALSE(w.actions().action("ActionRulers")->isChecked());
@@ -47,11 +47,11 @@ TEST_F(WindowTest, StoredValuesTakeEffectAndStrangeOnesKeepTheirDefaults) {
   LumoraMainForm& w = window();
   w.show();
   EXPECT_TRUE(w.isMaximized());
-  EXPECT_FALSE(w.settings.fStayOnTop);
+  EXPECT_FALSE(w.settings().fStayOnTop);
   EXPECT_FALSE(w.actions().action("ActionAlwaysOnTop")->isChecked());
   EXPECT_TRUE(w.actions().zoomFilterAction(11)->isChecked());
   EXPECT_TRUE(w.actions().action("ActionRulers")->isChecked());
-  EXPECT_EQ(w.settings.fJPEG_Quality, 85);
+  EXPECT_EQ(w.settings().fJPEG_Quality, 85);
 }
 
 TEST_F(WindowTest, AlwaysOnTopIsStoredAtOnce) {

@@ -10,6 +10,8 @@
 #include "EffectTextFuzz.h"
 #include "ImageReaderFuzz.h"
 #include "ProjectReaderFuzz.h"
+#include "ReleasePageFuzz.h"
+#include "ProjectThumbnailFuzz.h"
 #include "SeedProjects.h"
 #include "document/ProjectFile.h"
 #include "engine/effects/ImageEffect.h"
@@ -25,17 +27,22 @@ TEST(FuzzReplay, WriterSeedsReadBackWhole) {
     EXPECT_TRUE(r.ok()) << r.error.toStdString();
     EXPECT_FALSE(r.versions.empty());
     fuzzProjectReader(bytes.data(), bytes.size());
+    fuzzProjectThumbnail(bytes.data(), bytes.size());
   }
 }
 
 TEST(FuzzReplay, EverySeedTruncatedOrFlippedStaysSafe) {
   for (const auto& [name, bytes] : makeSeedProjects()) {
     SCOPED_TRACE(name);
-    for (size_t cut = 0; cut < bytes.size(); cut += 1 + bytes.size() / 97) fuzzProjectReader(bytes.data(), cut);
+    for (size_t cut = 0; cut < bytes.size(); cut += 1 + bytes.size() / 97) {
+      fuzzProjectReader(bytes.data(), cut);
+      fuzzProjectThumbnail(bytes.data(), cut);
+    }
     std::vector<uint8_t> flipped = bytes;
     for (size_t i = 0; i < flipped.size(); i += 1 + flipped.size() / 61) {
       flipped[i] ^= 0xA5;
       fuzzProjectReader(flipped.data(), flipped.size());
+      fuzzProjectThumbnail(flipped.data(), flipped.size());
     }
   }
 }
@@ -76,8 +83,10 @@ TEST(FuzzReplay, EffectTextSeedsApplyToEveryPicture) {
 TEST(FuzzReplay, KeptCorpus) {
   const std::pair<const char*, void (*)(const uint8_t*, size_t)> targets[] = {
       {LUMO_SOURCE_DIR "/fuzz/corpus/project_reader", fuzzProjectReader},
+      {LUMO_SOURCE_DIR "/fuzz/corpus/project_thumbnail", fuzzProjectThumbnail},
       {LUMO_SOURCE_DIR "/fuzz/corpus/image_reader", fuzzImageReaders},
-      {LUMO_SOURCE_DIR "/fuzz/corpus/effect_text", fuzzEffectText}};
+      {LUMO_SOURCE_DIR "/fuzz/corpus/effect_text", fuzzEffectText},
+      {LUMO_SOURCE_DIR "/fuzz/corpus/release_page", fuzzReleasePages}};
   for (const auto& [folder, run] : targets) {
     const QDir dir(QString::fromLatin1(folder));
     ASSERT_TRUE(dir.exists()) << folder;

@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
+#include <thread>
 
 #include "document/ProjectError.h"
 #include "document/ProjectFile.h"
@@ -49,20 +51,16 @@ TEST_F(ProjectFileTest, VersionsComeBackInOrderWithTheirPixels) {
   versions.push_back(makeVersion(QStringLiteral("Grün"), 12, 8, 250));
   versions[1].LayersSnapToGrid = true;
   versions[1].LayersSnapDist = 33;
-  std::vector<Version*> pointers{&versions[0], &versions[1], &versions[2]};
-  ASSERT_EQ(saveProjectFile(path("three.lmrd"), pointers), QString());
-  EXPECT_EQ(NextVersionOffset, 0);
-  EXPECT_EQ(versions[0].IO.FileType, FileTypeCode::LMRD);
+  ASSERT_EQ(saveProjectFile(path("three.lmrd"), {&versions[0], &versions[1], &versions[2]}), QString());
 
   const ProjectLoadResult r = loadProjectFile(path("three.lmrd"));
   ASSERT_TRUE(r.ok()) << r.error.toStdString();
   ASSERT_EQ(r.versions.size(), 3u);
-  EXPECT_EQ(NextVersionOffset, 0);
   for (size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     const Version& got = r.versions[i];
     EXPECT_EQ(got.VersionName, versions[i].VersionName);
-    EXPECT_EQ(got.TheFileName, path("three.lmrd"));
+    EXPECT_EQ(got.IO.FileName, path("three.lmrd"));
     EXPECT_EQ(got.IO.FileType, FileTypeCode::LMRD);
     ASSERT_EQ(got.Layers.count(), 2);
     EXPECT_EQ(got.Layers.currentIndex(), 0);
@@ -112,8 +110,45 @@ TEST_F(ProjectFileTest, FailureAtTheSecondBlockLeavesTheOldFileByteIdentical) {
   EXPECT_EQ(error, QStringLiteral("disk full"));
   EXPECT_EQ(readAll(path("keep.lmrd")), before);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.lmrd")});
-  EXPECT_EQ(NextVersionOffset, 0);
-  EXPECT_NE(v1.IO.FileType, FileTypeCode::LMRD);  // nothing claims to be saved
+}
+
+TEST_F(ProjectFileTest, WritingLeavesTheVersionsAsTheyAre) {
+  // A sample or a recovery copy written from an open document must not rename it.
+  Version a = makeVersion(QStringLiteral("A"), 8, 8, 1);
+  a.IO.FileName = QStringLiteral("/photos/a.jpg");
+  a.IO.FileType = FileTypeCode::JPEG;
+  a.IO.IEN_Description = QStringLiteral("kept");
+  ASSERT_EQ(saveProjectFile(path("sample.lmrd"), {&a}), QString());
+  EXPECT_EQ(a.IO.FileName, QStringLiteral("/photos/a.jpg"));
+  EXPECT_EQ(a.IO.FileType, FileTypeCode::JPEG);
+  EXPECT_EQ(a.IO.IEN_Description, QStringLiteral("kept"));
+  EXPECT_EQ(loadProjectFile(path("sample.lmrd")).versions.at(0).VersionName, QStringLiteral("A"));
+}
+
+TEST_F(ProjectFileTest, ProjectsAreReadAndWrittenSideBySide) {
+  // Each reader and writer keeps its own place: thumbnails made on workers, samples and
+  // the compare dialog meet no shared offset.
+  std::vector<Version> versions;
+  for (int i = 0; i < 3; ++i) versions.push_back(makeVersion(QString::number(i), 64, 48, uint8_t(40 * i)));
+  ASSERT_EQ(saveProjectFile(path("shared.lmrd"), {&versions[0], &versions[1], &versions[2]}), QString());
+  std::vector<std::thread> workers;
+  std::atomic<int> good{0};
+  for (int t = 0; t < 4; ++t)
+    workers.emplace_back([&, t] {
+      for (int round = 0; round < 20; ++round) {
+        const QString own = path("own") + QString::number(t) + ".lmrd";
+        const ProjectLoadResult read = loadProjectFile(path("shared.lmrd"));
+        if (!read.ok() || read.versions.size() != 3) return;
+        std::vector<const Version*> pointers;
+        for (const Version& v : read.versions) pointers.push_back(&v);
+        if (!saveProjectFile(own, pointers).isEmpty()) return;
+        const ProjectLoadResult back = loadProjectFile(own);
+        if (!back.ok() || back.versions.size() != 3 || back.versions[2].VersionName != QStringLiteral("2")) return;
+      }
+      ++good;
+    });
+  for (std::thread& w : workers) w.join();
+  EXPECT_EQ(good.load(), 4);
 }
 
 TEST_F(ProjectFileTest, JunkAfterTheLastBlockIsReportedAndTheVersionsKept) {

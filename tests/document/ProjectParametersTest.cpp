@@ -11,11 +11,10 @@ TEST(ProjectParameters, WrittenExactlyAndReadBack) {
   v.LayersResizeAspectRatio = AspectRatioMode::iearGripOnly;
   v.LayersSnapToGrid = true;
   v.LayersSnapDist = 25;
-  SaveProjectParametersIntoFileDescription(v);
-  EXPECT_EQ(v.IO.IEN_Description,
-            QStringLiteral("VersionName=Warm %1 tones;LockAspectRatio=3;SnapToGrid=-1;GridCellSize=25;"));
+  const QString description = SaveProjectParametersIntoFileDescription(v);
+  EXPECT_EQ(description, QStringLiteral("VersionName=Warm %1 tones;LockAspectRatio=3;SnapToGrid=-1;GridCellSize=25;"));
   Version back;
-  back.IO.IEN_Description = v.IO.IEN_Description;
+  back.IO.IEN_Description = description;
   ReadProjectParametersFromFileDescription(back);
   EXPECT_EQ(back.VersionName, v.VersionName);
   EXPECT_EQ(back.LayersResizeAspectRatio, AspectRatioMode::iearGripOnly);

@@ -2,7 +2,9 @@
 #include <QRect>
 #include <cstddef>
 #include <memory>
+#include <vector>
 
+#include "engine/history/HistoryChange.h"
 #include "engine/layers/LayerStack.h"
 
 namespace lumo {
@@ -24,14 +26,23 @@ class HistoryStep {
   virtual void pack() {}
   // Bytes the step holds (pixels and layer records).
   virtual size_t bytes() const = 0;
+  // A region step keeps `area` of its layer as it is now, before it is written; the
+  // others keep everything they guard from the start.
+  virtual void capture(const LayerStack& /*stack*/, const QRect& /*area*/) {}
+  // Takes over from `later`, a step of the same kind made after this one's change, what
+  // this one does not hold yet, so that exchanging this one undoes both changes.
+  virtual void absorb(HistoryStep& later) = 0;
+  // What exchanging this step changes.
+  virtual HistoryChange change() const = 0;
 };
 
-// The pixels (and alpha) of `area` of image layer `layer`, clipped to its bitmap.
-std::unique_ptr<HistoryStep> makeRegionStep(const LayerStack& stack, int layer, const QRect& area);
-// The whole bitmap of image layer `layer`, kept copy-on-write.
-std::unique_ptr<HistoryStep> makeLayerPixelsStep(const LayerStack& stack, int layer);
-// Every property of layer `layer` except its pixels.
-std::unique_ptr<HistoryStep> makeLayerPropertiesStep(const LayerStack& stack, int layer);
+// The pixels (and alpha) of image layer `layer`, kept tile by tile as capture() reaches
+// them; none at first.
+std::unique_ptr<HistoryStep> makeRegionStep(const LayerStack& stack, int layer);
+// The whole bitmaps of image layers `layers`, kept copy-on-write.
+std::unique_ptr<HistoryStep> makeLayerPixelsStep(const LayerStack& stack, const std::vector<int>& layers);
+// Every property of layers `layers` except their pixels.
+std::unique_ptr<HistoryStep> makeLayerPropertiesStep(const LayerStack& stack, const std::vector<int>& layers);
 // The whole stack: its layers, their order and the current layer.
 std::unique_ptr<HistoryStep> makeStackStep(const LayerStack& stack);
 

@@ -66,6 +66,21 @@ class StackStep final : public HistoryStep {
     }
   }
 
+  // The stack before the run of changes is the one to go back to. The bitmaps this step
+  // noted as "the bitmap of layer j" are those of the state the later step keeps (it is
+  // not settled yet), so they are taken from there before the later change counts.
+  void absorb(HistoryStep& later) override {
+    const LayerStack& between = dynamic_cast<StackStep&>(later).stored_;
+    for (size_t i = 0; i < source_.size(); ++i) {
+      if (source_[i] < 0) continue;
+      static_cast<ImageLayer&>(stored_.at(int(i))).bitmap =
+          static_cast<const ImageLayer&>(between.at(source_[i])).bitmap;
+      source_[i] = -1;
+    }
+  }
+
+  HistoryChange change() const override { return {.kind = StepKind::Stack}; }
+
   size_t bytes() const override {
     size_t bytes = sizeof(*this) + sizeof(int) * source_.size();
     for (const auto& p : packed_)

@@ -1,0 +1,35 @@
+#pragma once
+// The forms of the program, each created once at start in this order; the first is the
+// main window. Later forms join the list as they are built.
+#include <memory>
+
+namespace lumo {
+
+class LumoraMainForm;
+class SettingsStore;
+class TFormCullAndOpenDialog;
+class TfrmBatchConverter;
+class TabsList;
+class TFormNewImage;
+class TFormPresetEditor;
+class TFormPresetSelection;
+class TFormRAWImport;
+class TfrmResize;
+class TFormRGBChannels;
+
+struct Forms {
+  explicit Forms(SettingsStore& store);
+  ~Forms();
+  std::unique_ptr<LumoraMainForm> mainForm;
+  std::unique_ptr<TFormNewImage> FormNewImage;
+  std::unique_ptr<TfrmBatchConverter> frmBatchConverter;
+  std::unique_ptr<TfrmResize> frmResize;
+  std::unique_ptr<TFormRGBChannels> FormRGBChannels;
+  std::unique_ptr<TFormPresetEditor> FormPresetEditor;
+  std::unique_ptr<TFormPresetSelection> FormPresetSelection;
+  std::unique_ptr<TFormCullAndOpenDialog> FormCullAndOpenDialog;
+  std::unique_ptr<TFormRAWImport> FormRAWImport;
+  std::unique_ptr<TabsList> frmTabsList;
+};
+
+}  // namespace lumo
