@@ -30,11 +30,15 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j2
 
+# Builds the benchmarks alone (no tests) and runs each, on Qt's offscreen platform
+# unless another is asked for, so that no screen is needed.
 bench:
 	@bash scripts/install-deps.sh --bench
 	@$(CONFIGURE) -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMO_BENCH=ON >/dev/null
-	cmake --build $(BENCH_BUILD)
-	@for b in $(BENCH_BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+	cmake --build $(BENCH_BUILD) --target benchmarks
+	@for b in $(BENCH_BUILD)/bench/bench_*; do \
+	  [ -x "$$b" ] && QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} "$$b" || exit 1; \
+	done
 
 # Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS.
 fuzz: deps

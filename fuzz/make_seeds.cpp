@@ -10,6 +10,7 @@
 #include "RecoveryInfoFuzz.h"
 #include "ReleasePageFuzz.h"
 #include "PaletteReaderFuzz.h"
+#include "PlugInReplyFuzz.h"
 #include "RtfReaderFuzz.h"
 #include "SeedProjects.h"
 
@@ -31,6 +32,7 @@ constexpr Target kTargets[] = {
     {"fuzz_palette_reader", lumo::makeSeedPalettes},
     {"fuzz_hidden_text", lumo::makeSeedHiddenTexts},
     {"fuzz_exif_rows", lumo::makeSeedExifRows},
+    {"fuzz_plugin_reply", lumo::makeSeedPlugInReplies},
     {"fuzz_recovery_info", lumo::makeSeedRecoveryInfos},
 };
 

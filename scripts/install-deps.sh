@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, testing and running Lumora needs.
+# Installs every Debian package that building, testing and running Lumora needs, and
+# what the README's commands call (make; xvfb-run, with the xauth it needs, for
+# `xvfb-run -a make run` on a machine without a screen).
 # Quiet and quick when everything is already there; `--bench` adds what the
 # benchmarks read (the wallpaper photo they are made from) and the programs the batch
 # benchmark measures against (vipsthumbnail, mogrify); `--package` adds what `make
@@ -18,6 +20,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   # the desktop files' validators and the MIME database of the packaging tests
   desktop-file-utils appstream libxml2-utils shared-mime-info
+  make xvfb xauth
 )
 if [[ "${1:-}" == "--bench" ]]; then
   packages+=(plasma-workspace-wallpapers libvips-tools imagemagick)

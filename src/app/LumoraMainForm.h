@@ -36,6 +36,7 @@ class FramelessWindow;
 struct Forms;
 class HistoryPanel;
 class MainActions;
+class PlugInCommands;
 class SettingsStore;
 class StartScreen;
 class StatusBar;
@@ -121,7 +122,7 @@ class LumoraMainForm : public QWidget, public Workspace {
   RecentFiles& recentFiles() override { return recent_; }
   void rebuildRecentMenu() override;  // the "Open Recent" submenu from the recent list
   void openRecentFile(const QString& path);
-  const DataFolders& dataFolders() const { return dataFolders_; }
+  const DataFolders& dataFolders() const override { return dataFolders_; }
   Autosave& autosave() const { return *autosave_; }
   QString titleText() const;
 
@@ -186,6 +187,7 @@ class LumoraMainForm : public QWidget, public Workspace {
   FileCommands* fileCommands_ = nullptr;
   ImageCommands* imageCommands_ = nullptr;
   GeometryCommands* geometryCommands_ = nullptr;
+  PlugInCommands* plugIns_ = nullptr;
   TitleBar* TitleBarPanel1 = nullptr;
   FramelessWindow* frame_ = nullptr;
   QWidget* Panel5 = nullptr;

@@ -40,6 +40,7 @@
 #include "commands/CommandButtons.h"
 #include "commands/GeometryCommands.h"
 #include "commands/colour/ColourCommands.h"
+#include "commands/plugins/PlugInCommands.h"
 #include "commands/ImageCommands.h"
 #include "engine/io/ImageInfo.h"
 #include "engine/render/VectorPaint.h"
@@ -103,6 +104,8 @@ void LumoraMainForm::bindCommands() {
   geometryCommands_->bindActions(a);
   (new ColourCommands(*this, this))->bindActions(a);
   (new InfoCommands(*this, this))->bindActions(a);
+  plugIns_ = new PlugInCommands(*this, this);
+  connect(&seams_, &ProgramSeams::UpdateThirdPartyFiltersList, plugIns_, &PlugInCommands::UpdateThirdPartyFiltersList);
   bindCommandButtons(this, a);
 
   // The start screen's buttons are the open and new commands, enabled as they are.

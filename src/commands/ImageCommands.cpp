@@ -29,17 +29,6 @@ Bitmap mergedLayers(const LayerStack& layers, const std::vector<int>& selected) 
   return mergeLayersToBitmap(shown);
 }
 
-// The version's selection as it falls on pixels drawn at `rect` of the picture; none
-// when nothing is selected (the command works on all of them).
-std::optional<SelectionMask> selectionOn(const Version& version, const QRectF& rect, const Bitmap& pixels) {
-  if (version.Selection.isEmpty()) return std::nullopt;
-  return selectionInLayer(version.Selection, rect, QSize(pixels.width(), pixels.height()));
-}
-
-std::optional<SelectionMask> selectionOn(const Version& version, const ImageLayer& layer) {
-  return selectionOn(version, layer.rect(), layer.bitmap);
-}
-
 const SelectionMask* maskOrNull(const std::optional<SelectionMask>& mask) { return mask ? &*mask : nullptr; }
 
 }  // namespace

@@ -49,6 +49,12 @@ QString deliveredDataFolder(const QString& programFolder) {
   return QFileInfo(installed).isDir() ? installed : programFolder;
 }
 
+QString helperProgramsFolder() {
+  const QString program = QCoreApplication::applicationDirPath();
+  const QString installed = QDir::cleanPath(program + QStringLiteral("/" LUMO_HELPERS_FROM_BIN));
+  return QFileInfo(installed).isDir() ? installed : program;
+}
+
 QString installationFolder() {
   if (!installationOverride().isEmpty()) return installationOverride();
   return deliveredDataFolder(QCoreApplication::applicationDirPath());

@@ -9,11 +9,13 @@
 
 #include "EffectTextFuzz.h"
 #include "ImageReaderFuzz.h"
+#include "PlugInReplyFuzz.h"
 #include "ProjectReaderFuzz.h"
 #include "RecoveryInfoFuzz.h"
-#include "ReleasePageFuzz.h"
 #include "ProjectThumbnailFuzz.h"
+#include "ReleasePageFuzz.h"
 #include "SeedProjects.h"
+#include "commands/plugins/PlugInReply.h"
 #include "document/ProjectFile.h"
 #include "engine/effects/ImageEffect.h"
 #include "engine/effects/OtherEffects.h"
@@ -81,6 +83,24 @@ TEST(FuzzReplay, EffectTextSeedsApplyToEveryPicture) {
   }
 }
 
+TEST(FuzzReplay, PlugInReplySeedsKeepTheRulesCutOrFlipped) {
+  const auto seeds = makeSeedPlugInReplies();
+  ASSERT_GE(seeds.size(), 10u);
+  int done = 0;
+  for (const auto& [name, bytes] : seeds) {
+    SCOPED_TRACE(name);
+    done += readReply(bytes.data(), bytes.size()).status == exchange::Done;
+    fuzzPlugInReply(bytes.data(), bytes.size());
+    for (size_t cut = 0; cut < bytes.size(); cut += 1 + bytes.size() / 97) fuzzPlugInReply(bytes.data(), cut);
+    std::vector<uint8_t> flipped = bytes;
+    for (size_t i = 0; i < flipped.size(); i += 1 + flipped.size() / 89) {
+      flipped[i] ^= 0xA5;
+      fuzzPlugInReply(flipped.data(), flipped.size());
+    }
+  }
+  EXPECT_GE(done, 3);  // the described plug-ins that keep the rules, and the filter that ran
+}
+
 TEST(FuzzReplay, KeptCorpus) {
   const std::pair<const char*, void (*)(const uint8_t*, size_t)> targets[] = {
       {LUMO_SOURCE_DIR "/fuzz/corpus/project_reader", fuzzProjectReader},
@@ -88,6 +108,7 @@ TEST(FuzzReplay, KeptCorpus) {
       {LUMO_SOURCE_DIR "/fuzz/corpus/image_reader", fuzzImageReaders},
       {LUMO_SOURCE_DIR "/fuzz/corpus/effect_text", fuzzEffectText},
       {LUMO_SOURCE_DIR "/fuzz/corpus/release_page", fuzzReleasePages},
+      {LUMO_SOURCE_DIR "/fuzz/corpus/plugin_reply", fuzzPlugInReply},
       {LUMO_SOURCE_DIR "/fuzz/corpus/recovery_info", fuzzRecoveryInfo}};
   for (const auto& [folder, run] : targets) {
     const QDir dir(QString::fromLatin1(folder));

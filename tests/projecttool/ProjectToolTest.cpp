@@ -153,6 +153,22 @@ TEST(PackCommand, OneVersionPerImageNamedAfterItsFile) {
   EXPECT_TRUE(loadProjectFile(out).ok());  // a failed pack leaves the earlier file
 }
 
+TEST(PackCommand, APictureCutShortIsRefusedWithTheReason) {
+  QTemporaryDir dir;
+  QByteArray whole;
+  ASSERT_TRUE(encodeImage(QStringLiteral("png"), Bitmap(60, 40, PixelFormat::ie24RGB), IOParams{}, whole, nullptr));
+  const QString cut = dir.filePath(QStringLiteral("cut.png"));
+  QFile f(cut);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(whole.left(whole.size() - 20));  // the end of the data and the end chunk are missing
+  f.close();
+  const QString out = dir.filePath(QStringLiteral("packed.lmrd"));
+  const ToolRun r = tool({QStringLiteral("pack"), out, cut});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.err.startsWith(QStringLiteral("error: %1: cut.png: Invalid PNG data: ").arg(cut))) << r.err.toStdString();
+  EXPECT_FALSE(QFile::exists(out));
+}
+
 // What a file manager's thumbnailer run sees: a PNG that fits the size, or a failure
 // with nothing written.
 TEST(ThumbnailCommand, WritesTheStoredPictureAsPngOrNothing) {
