@@ -1,11 +1,15 @@
 #include "autosave/RecoveryDialog.h"
 
+#include <algorithm>
+
 #include <QBoxLayout>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 #include "core/Prompter.h"
@@ -54,7 +58,7 @@ RecoveryDialog::RecoveryDialog(const std::vector<Entry>& entries, QWidget* paren
     item->setData(0, kEntryRole, int(i));
   }
   translate(entries);
-  for (int column = 0; column < 3; ++column) lvRecoveryCopies->resizeColumnToContents(column);
+  fitColumns();
   if (lvRecoveryCopies->topLevelItemCount() > 0) lvRecoveryCopies->setCurrentItem(lvRecoveryCopies->topLevelItem(0));
 
   connect(lvRecoveryCopies, &QTreeWidget::itemChanged, this, [this] { updateButtons(); });
@@ -78,10 +82,27 @@ void RecoveryDialog::translate(const std::vector<Entry>& entries) {
     item->setText(1, QString::number(entry.versionCount));
     item->setText(2, QLocale().toString(entry.time, QLocale::ShortFormat));
     item->setText(3, entry.fileIsNewer ? TranslateText("The file on disk is newer than this copy.") : QString());
+    item->setToolTip(3, item->text(3));
   }
   btnRestore->setText(TranslateText("Restore"));
   btnDiscard->setText(TranslateText("Discard"));
   btnLater->setText(TranslateText("Decide Later"));
+}
+
+// Wide enough that every column, the longest note too, shows whole, as far as the
+// screen allows.
+void RecoveryDialog::fitColumns() {
+  QHeaderView* header = lvRecoveryCopies->header();
+  int width = 0;
+  for (int column = 0; column < header->count(); ++column) {
+    lvRecoveryCopies->resizeColumnToContents(column);
+    width += std::max(lvRecoveryCopies->columnWidth(column), header->sectionSizeHint(column));
+  }
+  const QMargins margins = layout()->contentsMargins();
+  width += margins.left() + margins.right() + 2 * lvRecoveryCopies->frameWidth() +
+           lvRecoveryCopies->verticalScrollBar()->sizeHint().width();
+  const int screenWidth = screen() ? screen()->availableGeometry().width() * 9 / 10 : width;
+  resize(std::clamp(width, 720, std::max(720, screenWidth)), height());
 }
 
 void RecoveryDialog::updateButtons() {

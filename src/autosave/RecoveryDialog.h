@@ -36,6 +36,7 @@ class RecoveryDialog : public QDialog {
 
  private:
   void translate(const std::vector<Entry>& entries);
+  void fitColumns();
   // Gives the checked entries `choice` and takes them off the list; closes the dialog
   // once none is left.
   void decide(Choice choice);

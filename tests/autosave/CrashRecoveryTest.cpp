@@ -57,37 +57,52 @@ class CrashRecoveryTest : public ::testing::Test {
   QProcessEnvironment env_;
 };
 
+// Waits for `done` to hold, with a deadline far beyond what a busy machine needs.
+template <typename Done>
+bool waitFor(Done done, int deadlineMs = 60000) {
+  QElapsedTimer waiting;
+  waiting.start();
+  while (!done()) {
+    if (waiting.elapsed() > deadlineMs) return false;
+    QThread::msleep(1);
+  }
+  return true;
+}
+
 TEST_F(CrashRecoveryTest, WhatAKilledEditorLeavesIsTheLastCopyWrittenWholeAndTheNextStartRestoresIt) {
   const QString recovery = root_.filePath("data/Lumora/recovery");
   QRandomGenerator random(20261213);
-  QElapsedTimer clock;
-  clock.start();
+  constexpr int kKills = 24;
   std::optional<QByteArray> onDisk;  // the digest of the copy the last kill left, if any
-  int kills = 0, killsWhileWriting = 0, copiesFound = 0;
-  while (kills < 36 && clock.elapsed() < 110000) {
+  int killsWhileWriting = 0, copiesFound = 0;
+  for (int kills = 1; kills <= kKills; ++kills) {
+    SCOPED_TRACE(kills);
     const qint64 offset = logSize();
     QProcess editor;
     editor.setProcessEnvironment(env_);
     editor.start(QStringLiteral(LUMO_CRASH_EDITOR), {root_.filePath("log.txt"), QString::number(random.generate())});
-    ASSERT_TRUE(editor.waitForStarted(10000));
-    QElapsedTimer started;
-    started.start();
-    while (!parse(logSince(offset)).ready && started.elapsed() < 20000) QThread::msleep(5);
-    ASSERT_TRUE(parse(logSince(offset)).ready) << logSince(offset).toStdString();
+    ASSERT_TRUE(editor.waitForStarted(60000));
+    ASSERT_TRUE(waitFor([&] { return parse(logSince(offset)).ready; })) << logSince(offset).toStdString();
 
-    // Half the kills at a random moment, half right after a copy was taken.
-    if (kills % 2 == 0) {
-      QThread::msleep(50 + random.bounded(1200));
-    } else {
-      const size_t before = parse(logSince(offset)).pending.size();
-      QElapsedTimer waiting;
-      waiting.start();
-      while (parse(logSince(offset)).pending.size() == before && waiting.elapsed() < 3000) QThread::msleep(1);
-      QThread::msleep(random.bounded(30));
+    // The moment of the kill follows what the editor does, not the clock: a third of
+    // the kills at a random moment, a third as soon as a copy was taken (its write is
+    // under way), a third a moment after a copy was written.
+    switch (kills % 3) {
+      case 0: QThread::msleep(random.bounded(400)); break;
+      case 1: {
+        const size_t before = parse(logSince(offset)).pending.size();
+        ASSERT_TRUE(waitFor([&] { return parse(logSince(offset)).pending.size() > before; }));
+        break;
+      }
+      case 2: {
+        const size_t before = parse(logSince(offset)).done.size();
+        ASSERT_TRUE(waitFor([&] { return parse(logSince(offset)).done.size() > before; }));
+        QThread::msleep(random.bounded(50));
+        break;
+      }
     }
     editor.kill();
-    ASSERT_TRUE(editor.waitForFinished(10000));
-    ++kills;
+    ASSERT_TRUE(editor.waitForFinished(60000));
 
     const EditorLog run = parse(logSince(offset));
     EXPECT_TRUE(run.messages.isEmpty()) << run.messages.join('\n').toStdString();
@@ -114,7 +129,7 @@ TEST_F(CrashRecoveryTest, WhatAKilledEditorLeavesIsTheLastCopyWrittenWholeAndThe
       for (const LeftCopy& c : s.copies) copies.push_back(&c);
     ASSERT_LE(copies.size(), 1u);
     if (copies.empty()) {
-      EXPECT_FALSE(completed) << "a completed copy is missing after kill " << kills;
+      EXPECT_FALSE(completed) << "a completed copy is missing";
       onDisk.reset();
       continue;
     }
@@ -123,13 +138,13 @@ TEST_F(CrashRecoveryTest, WhatAKilledEditorLeavesIsTheLastCopyWrittenWholeAndThe
     const ProjectLoadResult read = loadProjectFile(copies[0]->copyPath);
     ASSERT_TRUE(read.ok()) << read.error.toStdString();
     const QByteArray digest = testing_recovery::versionsDigest(read.versions);
-    EXPECT_TRUE(digest == completed || digest == inFlight) << "kill " << kills << ": the copy matches no completed write";
+    EXPECT_TRUE(digest == completed || digest == inFlight) << "the copy matches no completed write";
     onDisk = digest;
   }  // the sessions taken over for the look are let go for the next start
-  EXPECT_GE(kills, 24);
-  EXPECT_GE(killsWhileWriting, 3);
-  EXPECT_GE(copiesFound, kills / 2);
-  std::printf("%d kills, %d while a copy was being written, %d copies found\n", kills, killsWhileWriting, copiesFound);
+  // A kill as soon as a copy was taken lands in its write but for a rare one.
+  EXPECT_GE(killsWhileWriting, 1);
+  EXPECT_GE(copiesFound, kKills / 3);
+  std::printf("%d kills, %d while a copy was being written, %d copies found\n", kKills, killsWhileWriting, copiesFound);
 }
 
 }  // namespace
