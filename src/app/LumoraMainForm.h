@@ -25,6 +25,7 @@ class QToolButton;
 
 namespace lumo {
 
+class Autosave;
 class CloseTabSheet;
 class Document;
 class FileCommands;
@@ -122,6 +123,7 @@ class LumoraMainForm : public QWidget, public Workspace {
   void rebuildRecentMenu() override;  // the "Open Recent" submenu from the recent list
   void openRecentFile(const QString& path);
   const DataFolders& dataFolders() const override { return dataFolders_; }
+  Autosave& autosave() const { return *autosave_; }
   QString titleText() const;
 
   QString strCaptionAdd;
@@ -181,6 +183,7 @@ class LumoraMainForm : public QWidget, public Workspace {
   QRect prevrect;
 
   MainActions* actions_ = nullptr;
+  Autosave* autosave_ = nullptr;
   FileCommands* fileCommands_ = nullptr;
   ImageCommands* imageCommands_ = nullptr;
   GeometryCommands* geometryCommands_ = nullptr;
