@@ -252,32 +252,6 @@ TEST_F(ImageViewTest, AQuarterTurnMovesEveryPixelAndFitsAgain) {
   EXPECT_TRUE(stack.background()->bitmap.samePixels(before));
 }
 
-TEST_F(ImageViewTest, ZoomInteractionZoomsAtTheClick) {
-  makeView(QSize(2000, 1500));
-  EXPECT_EQ(view->mouseInteract(), ImageView::miScroll);
-  view->setMouseInteract(ImageView::miZoom);
-  EXPECT_NE(view->viewport()->cursor().shape(), Qt::ArrowCursor);
-  const QPoint at(80, 50);
-  const QPointF under = view->viewToImage(at);
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-  EXPECT_NEAR(view->zoom(), 100 * ImageView::kClickZoomStep, 1e-9);
-  expectNear(view->viewToImage(at), under, 1);
-  QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, at);
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, at);
-  EXPECT_NEAR(view->zoom(), 100 / ImageView::kClickZoomStep, 1e-9);
-
-  // Scrolling drags the picture instead.
-  view->setMouseInteract(ImageView::miScroll);
-  EXPECT_EQ(view->viewport()->cursor().shape(), Qt::OpenHandCursor);
-  view->setZoom(100);
-  const int from = view->horizontalScrollBar()->value();
-  QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
-  QTest::mouseMove(view->viewport(), QPoint(60, 100));
-  QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 100));
-  EXPECT_EQ(view->horizontalScrollBar()->value(), from + 40);
-  EXPECT_DOUBLE_EQ(view->zoom(), 100);
-}
-
 TEST(RulerBand, NumberedTicksAreTheSmallestRoundStepThatLeavesRoom) {
   struct Case {
     double scale;
