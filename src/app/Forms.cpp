@@ -7,6 +7,8 @@
 #include "filecommands/CullAndOpenDialog.h"
 #include "filecommands/FormNewImage.h"
 #include "rawimport/FormRAWImport.h"
+#include "tools/FormToolSizeAdjustment.h"
+#include "tools/FormTrackBar.h"
 #include "versions/VersionPresets.h"
 #include "versions/VersionPresetsSelection.h"
 
@@ -17,6 +19,8 @@ Forms::Forms(SettingsStore& store)
       FormNewImage(std::make_unique<TFormNewImage>(mainForm.get())),
       frmBatchConverter(std::make_unique<TfrmBatchConverter>(mainForm.get())),
       frmResize(std::make_unique<TfrmResize>(mainForm.get())),
+      FormTrackBar(std::make_unique<TFormTrackBar>(mainForm.get())),
+      FormToolSizeAdjustment(std::make_unique<TFormToolSizeAdjustment>(mainForm.get())),
       FormPresetEditor(std::make_unique<TFormPresetEditor>(mainForm.get())),
       FormPresetSelection(std::make_unique<TFormPresetSelection>(*FormPresetEditor, mainForm.get())),
       FormCullAndOpenDialog(std::make_unique<TFormCullAndOpenDialog>(store, mainForm.get())),

@@ -42,6 +42,7 @@
 #include "engine/render/VectorPaint.h"
 #include "filecommands/FileCommands.h"
 #include "filecommands/OpenCommand.h"
+#include "tools/ToolPalette.h"
 #include "platform/SettingsStore.h"
 #include "settings/Translation.h"
 
@@ -92,6 +93,7 @@ void LumoraMainForm::bindCommands() {
   geometryCommands_ = new GeometryCommands(*this, this);
   geometryCommands_->bindActions(a);
   bindCommandButtons(this, a);
+  palette_->bindCommands();
 
   // The start screen's buttons are the open and new commands, enabled as they are.
   for (auto [button, name] : {std::pair{panStartScreen->btnStartOpen, "ActionOpen"},
@@ -166,6 +168,7 @@ void LumoraMainForm::UpdateButtonStatus() {
     state.versionCount = activeDocument()->count();
     state.selectedVersionIndex = versions_ ? versions_->selectedIndex() : -1;
     state.hasSelection = !view->version().Selection.isEmpty();
+    state.snapToGrid = view->version().LayersSnapToGrid;
   }
   lumo::UpdateButtonStatus(this, *actions_, state, TranslateText);
   updateWindowColour();

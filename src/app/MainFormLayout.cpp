@@ -7,7 +7,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSplitter>
-#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -28,6 +27,7 @@
 #include "commands/CommandButtons.h"
 #include "engine/render/VectorPaint.h"
 #include "settings/Translation.h"
+#include "tools/ToolPalette.h"
 #include "versions/VersionPresets.h"
 #include "versions/VersionsFromPresets.h"
 #include "versions/VersionsPanel.h"
@@ -83,9 +83,6 @@ void LumoraMainForm::buildLayout() {
   PanelLeft->setMinimumWidth(180);
   auto* left = new QVBoxLayout(PanelLeft);
   left->setContentsMargins(7, 0, 0, 0);
-  pcControls = new QStackedWidget(PanelLeft);
-  pcControls->setObjectName("pcControls");
-  left->addWidget(pcControls);
 
   panBackground = new QWidget(Splitter2);
   panBackground->setObjectName("panBackground");
@@ -98,6 +95,8 @@ void LumoraMainForm::buildLayout() {
   auto* top = new QHBoxLayout(PanelTop);
   top->setContentsMargins(4, 2, 4, 2);
   top->addStretch();
+  palette_ = new ToolPalette(*this, PanelTop, PanelLeft);
+  pcControls = palette_->pcControls();
   btnTabsList = new QToolButton(PanelTop);
   btnTabsList->setObjectName("btnTabsList");
   btnTabsList->setArrowType(Qt::DownArrow);
@@ -223,6 +222,7 @@ void LumoraMainForm::TranslateInterface() {
   panStartScreen->translate();
   versions_->translate();
   history_->translate();
+  palette_->translate();
   TitleBarPanel1->retranslate();
   pnlStatus->Label2->setText(TranslateText("Zoom") + ":");
   rebuildRecentMenu();

@@ -14,6 +14,8 @@ class TFormNewImage;
 class TFormPresetEditor;
 class TFormPresetSelection;
 class TFormRAWImport;
+class TFormToolSizeAdjustment;
+class TFormTrackBar;
 class TfrmResize;
 
 struct Forms {
@@ -23,6 +25,8 @@ struct Forms {
   std::unique_ptr<TFormNewImage> FormNewImage;
   std::unique_ptr<TfrmBatchConverter> frmBatchConverter;
   std::unique_ptr<TfrmResize> frmResize;
+  std::unique_ptr<TFormTrackBar> FormTrackBar;
+  std::unique_ptr<TFormToolSizeAdjustment> FormToolSizeAdjustment;
   std::unique_ptr<TFormPresetEditor> FormPresetEditor;
   std::unique_ptr<TFormPresetSelection> FormPresetSelection;
   std::unique_ptr<TFormCullAndOpenDialog> FormCullAndOpenDialog;
