@@ -40,10 +40,10 @@ class ToolPalette : public QObject {
  public:
   // What a tool's piece does when the tool is chosen; each step may be left empty.
   struct Steps {
-    std::function<void()> copyFromSelectedLayer;      // 2
-    std::function<void()> fillPage;                   // 3, while SkipChangeEvent is set
-    std::function<void(VersionView&)> configureView;  // 4, with a view only
-    std::function<void()> pushSettings;               // 5, the change handlers in order
+    std::function<void()> copyFromSelectedLayer{};      // 2
+    std::function<void()> fillPage{};                   // 3, while SkipChangeEvent is set
+    std::function<void(VersionView&)> configureView{};  // 4, with a view only
+    std::function<void()> pushSettings{};               // 5, the change handlers in order
   };
 
   // Puts the tool buttons at the start of `panelTop`'s row and the option page control

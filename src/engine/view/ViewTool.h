@@ -32,7 +32,7 @@ class ViewTool {
     int cursor = 0;            // a cursor number of ToolCursors.h; 0 is the ordinary arrow
     bool autoCursors = false;  // the cursor follows what lies under the mouse (grips, layers)
     ViewMenus menus = 0;       // the context menus offered
-    QString hint;              // shown over the view while the view shows hints
+    QString hint{};            // shown over the view while the view shows hints
   };
 
   ViewTool() = default;
