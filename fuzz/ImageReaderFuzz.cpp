@@ -45,17 +45,25 @@ std::vector<uint8_t> heifSeed(heif_compression_format format) {
 }  // namespace
 
 void fuzzImageReaders(const uint8_t* data, size_t size) {
-  {  // the whole load: the type the bytes name, then its metadata
+  {  // the whole load: the type the bytes name, then its metadata; refused, then as the editor takes damaged files
     Bitmap out;
     IOParams params;
-    decodeImage(data, size, QString(), out, params, nullptr);
+    if (!decodeImage(data, size, QString(), out, params, nullptr)) {
+      params.AcceptDamaged = true;
+      decodeImage(data, size, QString(), out, params, nullptr);
+    }
   }
   for (const Codec& c : codecs()) {
     if (!c.read) continue;
     Bitmap out;
     IOParams params;
     QString error;
-    c.read(data, size, out, params, error);
+    // The readers that give what they read of a damaged file do so only after refusing it.
+    if (!c.read(data, size, out, params, error) &&
+        (c.code == FileTypeCode::JPEG || c.code == FileTypeCode::PNG || c.code == FileTypeCode::TIFF)) {
+      params.AcceptDamaged = true;
+      c.read(data, size, out, params, error);
+    }
   }
   {  // what a batch run does with a picture it makes smaller: the header, then a reduced decode
     int width = 0, height = 0, orientation = 0;
@@ -89,6 +97,17 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> makeSeedImages() {
         seeds.emplace_back(std::string("seed") + std::to_string(n++) + "." + extension.toStdString(),
                            std::vector<uint8_t>(bytes.begin(), bytes.end()));
     }
+  }
+  // Pictures of two data chunks (PNG) and two strips (TIFF): cut short, they reach the
+  // readers' damaged-file paths with part of the picture read.
+  Bitmap grain(48, 64, PixelFormat::ie24RGB);
+  uint8_t* g = grain.mutableBits();
+  for (size_t i = 0; i < grain.byteCount(); ++i) g[i] = uint8_t((i * 2654435761u) >> 13);
+  for (const char* extension : {"png", "tif"}) {
+    QByteArray bytes;
+    QString error;
+    if (codecOf(fileTypeByExtension(extension)->code)->write(grain, IOParams{}, extension, bytes, error))
+      seeds.emplace_back(std::string("seed_parts.") + extension, std::vector<uint8_t>(bytes.begin(), bytes.end()));
   }
   // The read-only types get a picture from their library's encoder.
   for (const auto& [name, format] :

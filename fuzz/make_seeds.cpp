@@ -4,24 +4,49 @@
 #include <fstream>
 
 #include "EffectTextFuzz.h"
+#include "ExifRowsFuzz.h"
+#include "HiddenTextFuzz.h"
 #include "ImageReaderFuzz.h"
+#include "ReleasePageFuzz.h"
+#include "PaletteReaderFuzz.h"
+#include "PlugInReplyFuzz.h"
 #include "RtfReaderFuzz.h"
 #include "SeedProjects.h"
 
+namespace {
+
+// Each fuzz target and the seeds its writers make; the thumbnailer reads the same
+// project files as the project reader.
+struct Target {
+  const char* name;
+  decltype(&lumo::makeSeedProjects) seeds;
+};
+constexpr Target kTargets[] = {
+    {"fuzz_project_reader", lumo::makeSeedProjects},
+    {"fuzz_project_thumbnail", lumo::makeSeedProjects},
+    {"fuzz_image_reader", lumo::makeSeedImages},
+    {"fuzz_rtf_reader", lumo::makeSeedRtf},
+    {"fuzz_effect_text", lumo::makeSeedEffectTexts},
+    {"fuzz_release_page", lumo::makeSeedReleasePages},
+    {"fuzz_palette_reader", lumo::makeSeedPalettes},
+    {"fuzz_hidden_text", lumo::makeSeedHiddenTexts},
+    {"fuzz_exif_rows", lumo::makeSeedExifRows},
+    {"fuzz_plugin_reply", lumo::makeSeedPlugInReplies},
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fputs("usage: make_seeds fuzz_project_reader|fuzz_image_reader|fuzz_rtf_reader|fuzz_effect_text FOLDER\n", stderr);
+  const Target* target = nullptr;
+  for (const Target& t : kTargets)
+    if (argc == 3 && std::strcmp(argv[1], t.name) == 0) target = &t;
+  if (!target) {
+    std::fputs("usage: make_seeds TARGET FOLDER, the target one of:", stderr);
+    for (const Target& t : kTargets) std::fprintf(stderr, " %s", t.name);
+    std::fputs("\n", stderr);
     return 2;
   }
-  const bool images = std::strcmp(argv[1], "fuzz_image_reader") == 0;
-  const bool rtf = std::strcmp(argv[1], "fuzz_rtf_reader") == 0;
-  const bool effects = std::strcmp(argv[1], "fuzz_effect_text") == 0;
-  if (!images && !rtf && !effects && std::strcmp(argv[1], "fuzz_project_reader") != 0) return 2;
-  const auto seeds = images    ? lumo::makeSeedImages()
-                     : rtf     ? lumo::makeSeedRtf()
-                     : effects ? lumo::makeSeedEffectTexts()
-                               : lumo::makeSeedProjects();
-  for (const auto& [name, bytes] : seeds) {
+  for (const auto& [name, bytes] : target->seeds()) {
     std::ofstream out(std::string(argv[2]) + "/" + name, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     if (!out) return 1;

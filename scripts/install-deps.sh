@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, testing and running Lumora needs.
+# Installs every Debian package that building, testing and running Lumora needs, and
+# what the README's commands call (make; xvfb-run, with the xauth it needs, for
+# `xvfb-run -a make run` on a machine without a screen).
 # Quiet and quick when everything is already there; `--bench` adds what the
 # benchmarks read (the wallpaper photo they are made from) and the programs the batch
-# benchmark measures against (vipsthumbnail, mogrify).
+# benchmark measures against (vipsthumbnail, mogrify); `--package` adds what `make
+# package` needs to make and check the .deb.
 set -euo pipefail
 
 packages=(
@@ -12,11 +15,18 @@ packages=(
   libgif-dev libopenjp2-7-dev libmagick++-dev libraw-dev libexiv2-dev liblcms2-dev
   libopencv-core-dev libopencv-imgproc-dev libopencv-photo-dev libsane-dev
   libdcmtk-dev libpoppler-cpp-dev libjxr-dev libheif-dev libglib2.0-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
+  xvfb dbus-daemon
   fonts-liberation2 fonts-dejavu-core
+  # the desktop files' validators and the MIME database of the packaging tests
+  desktop-file-utils appstream libxml2-utils shared-mime-info
+  make xvfb xauth
 )
 if [[ "${1:-}" == "--bench" ]]; then
   packages+=(plasma-workspace-wallpapers libvips-tools imagemagick)
+fi
+if [[ "${1:-}" == "--package" ]]; then
+  packages+=(dpkg-dev file lintian)
 fi
 
 missing=()

@@ -4,6 +4,9 @@
 #include "app/TabsList.h"
 #include "batchdialog/BatchConverterDialog.h"
 #include "commands/ResizeImage.h"
+#include "dialogs/EncryptForm.h"
+#include "dialogs/ImageInfoForm.h"
+#include "commands/colour/RGBChannels.h"
 #include "filecommands/CullAndOpenDialog.h"
 #include "filecommands/FormNewImage.h"
 #include "rawimport/FormRAWImport.h"
@@ -17,10 +20,13 @@ namespace lumo {
 Forms::Forms(SettingsStore& store)
     : mainForm(std::make_unique<LumoraMainForm>(store)),
       FormNewImage(std::make_unique<TFormNewImage>(mainForm.get())),
+      FormImageInfo(std::make_unique<TFormImageInfo>(mainForm.get())),
       frmBatchConverter(std::make_unique<TfrmBatchConverter>(mainForm.get())),
+      FormEncrypt(std::make_unique<TFormEncrypt>(mainForm.get())),
       frmResize(std::make_unique<TfrmResize>(mainForm.get())),
       FormTrackBar(std::make_unique<TFormTrackBar>(mainForm.get())),
       FormToolSizeAdjustment(std::make_unique<TFormToolSizeAdjustment>(mainForm.get())),
+      FormRGBChannels(std::make_unique<TFormRGBChannels>(mainForm.get())),
       FormPresetEditor(std::make_unique<TFormPresetEditor>(mainForm.get())),
       FormPresetSelection(std::make_unique<TFormPresetSelection>(*FormPresetEditor, mainForm.get())),
       FormCullAndOpenDialog(std::make_unique<TFormCullAndOpenDialog>(store, mainForm.get())),

@@ -20,6 +20,7 @@
 #include "app/StartScreen.h"
 #include "app/StatusBar.h"
 #include "core/VersionView.h"
+#include "dialogs/ColorSelPrompt.h"
 #include "document/Document.h"
 #include "document/DocumentFile.h"
 #include "engine/io/FileTypeRegistry.h"
@@ -80,6 +81,8 @@ LumoraMainForm::LumoraMainForm(SettingsStore& store, QWidget* parent) : QWidget(
   setObjectName("LumoraMainForm");
   setWindowTitle("Lumora");
   setAcceptDrops(true);
+  // Every colour question of the program is answered in its colour selector.
+  ColorSelectorDialog() = [](TColor current) { return PromptForColorWithSelector(current, askingButton()); };
   // The recent files, read before anything shows them.
   recent_.load(applicationDataFolder() + "/Lumora/recent.txt");
   buildLayout();
@@ -114,6 +117,7 @@ LumoraMainForm::~LumoraMainForm() { qApp->removeEventFilter(this); }
 void LumoraMainForm::setupDataFolders() {
   QString failed;
   dataFolders_ = setUpDataFolders(documentsFolder(), installationFolder(), &failed);
+  ColorCategoriesFolder() = dataFolders_.colors;
   if (!dataFolders_.available)
     ShowTranslatedMessage(TranslateText("Unable to create directory for Samples:") + "\n" + failed, MessageKind::Error,
                           mbOK);

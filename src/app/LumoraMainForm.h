@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include "core/ProgramInfo.h"
 #include "core/ProgramSeams.h"
 #include "core/Workspace.h"
 #include "document/VersionModel.h"
@@ -33,6 +34,7 @@ class FramelessWindow;
 struct Forms;
 class HistoryPanel;
 class MainActions;
+class PlugInCommands;
 class SettingsStore;
 class StartScreen;
 class StatusBar;
@@ -41,11 +43,6 @@ class ToolPalette;
 class TitleBar;
 class VersionView;
 class VersionsPanel;
-
-// The program's version, shown after its name in the title bar.
-inline constexpr char kProgramVersion[] = "1.5";
-// Where translations are sent.
-inline constexpr char kSupportAddress[] = "translations@lumora-editor.org";
 
 // Set once the command-line file was opened or a file arrived from a later instance;
 // from then on the first showing never opens the command-line file again.
@@ -125,7 +122,7 @@ class LumoraMainForm : public QWidget, public Workspace {
   RecentFiles& recentFiles() override { return recent_; }
   void rebuildRecentMenu() override;  // the "Open Recent" submenu from the recent list
   void openRecentFile(const QString& path);
-  const DataFolders& dataFolders() const { return dataFolders_; }
+  const DataFolders& dataFolders() const override { return dataFolders_; }
   QString titleText() const;
 
   QString strCaptionAdd;
@@ -188,6 +185,7 @@ class LumoraMainForm : public QWidget, public Workspace {
   FileCommands* fileCommands_ = nullptr;
   ImageCommands* imageCommands_ = nullptr;
   GeometryCommands* geometryCommands_ = nullptr;
+  PlugInCommands* plugIns_ = nullptr;
   TitleBar* TitleBarPanel1 = nullptr;
   FramelessWindow* frame_ = nullptr;
   QWidget* Panel5 = nullptr;

@@ -32,11 +32,15 @@
 #include "app/StatusBar.h"
 #include "app/TitleBar.h"
 #include "core/VersionView.h"
+#include "dialogs/Histogram.h"
+#include "dialogs/InfoCommands.h"
 #include "document/Document.h"
 #include "batchdialog/BatchConverterDialog.h"
 #include "versions/VersionsPanel.h"
 #include "commands/CommandButtons.h"
 #include "commands/GeometryCommands.h"
+#include "commands/colour/ColourCommands.h"
+#include "commands/plugins/PlugInCommands.h"
 #include "commands/ImageCommands.h"
 #include "engine/io/ImageInfo.h"
 #include "engine/render/VectorPaint.h"
@@ -45,6 +49,8 @@
 #include "tools/ToolPalette.h"
 #include "platform/SettingsStore.h"
 #include "settings/Translation.h"
+#include "update/UpdateCommands.h"
+#include "update/UpdateServer.h"
 
 namespace lumo {
 
@@ -70,6 +76,11 @@ void LumoraMainForm::bindCommands() {
   a.setHandler("ActionFullScreen", [this] { SetFullScreen(!fullScreen_); });
   a.setHandler("ActionAlwaysOnTop", [this] { alwaysOnTopCommand(); });
   a.setHandler("ActionHelpUsTranslate", [this] { AddLanguageClick(); });
+  a.setHandler("ActionCheckForUpdates", [this] { ActionCheckForUpdatesExecute(this); });
+  a.setHandler("ActionHistogram", [this] {
+    if (const VersionModel* version = activeVersion()) ShowHistogram(version->layers(), this);
+  });
+  a.action("ActionCheckForUpdates")->setVisible(updateCheckEnabled());
   HistoryPanel* history = history_;
   a.setHandler("ActionUndo", [history] { history->ActionUndoExecute(); });
   a.setHandler("ActionRedo", [history] { history->ActionRedoExecute(); });
@@ -92,6 +103,10 @@ void LumoraMainForm::bindCommands() {
   imageCommands_->bindActions(a);
   geometryCommands_ = new GeometryCommands(*this, this);
   geometryCommands_->bindActions(a);
+  (new ColourCommands(*this, this))->bindActions(a);
+  (new InfoCommands(*this, this))->bindActions(a);
+  plugIns_ = new PlugInCommands(*this, this);
+  connect(&seams_, &ProgramSeams::UpdateThirdPartyFiltersList, plugIns_, &PlugInCommands::UpdateThirdPartyFiltersList);
   bindCommandButtons(this, a);
   palette_->bindCommands();
 

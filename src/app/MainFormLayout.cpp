@@ -25,6 +25,7 @@
 #include "app/TitleBar.h"
 #include "core/VersionView.h"
 #include "commands/CommandButtons.h"
+#include "commands/plugins/PlugInCommands.h"
 #include "engine/render/VectorPaint.h"
 #include "settings/Translation.h"
 #include "tools/ToolPalette.h"
@@ -223,6 +224,7 @@ void LumoraMainForm::TranslateInterface() {
   versions_->translate();
   history_->translate();
   palette_->translate();
+  plugIns_->translate();
   TitleBarPanel1->retranslate();
   pnlStatus->Label2->setText(TranslateText("Zoom") + ":");
   rebuildRecentMenu();

@@ -13,6 +13,7 @@
 #include "platform/TerminationSignal.h"
 #include "platform/UserFolders.h"
 #include "settings/Translation.h"
+#include "update/UpdateCommands.h"
 
 int main(int argc, char** argv) {
   using namespace lumo;
@@ -35,11 +36,12 @@ int main(int argc, char** argv) {
   applyDarkStyle(app);
   QApplication::setApplicationName("Lumora");
   QApplication::setApplicationDisplayName("Lumora");
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.lumora.Lumora"));  // the installed entry
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/lumora.svg")));
 
   SettingsStore store;
   LoadTranslationTable(installationFolder(), store.readText("CurrentLanguage").value_or(QString()));
-  if (StartupUpdateCheck() && !StartupUpdateCheck()()) return 0;
+  if (!RunStartupUpdateCheck()) return 0;
 
   Forms forms(store);
   LumoraMainForm& window = *forms.mainForm;

@@ -160,6 +160,7 @@ bool BatchConverter::finishFile(const PreparedFile& prepared, const BatchSource&
   for (const QString& line : prepared.lines) log(line);
   if (!prepared.loaded) {
     log(tr(kLoadError) + ' ' + source.path);
+    if (!prepared.loadError.isEmpty()) log(prepared.loadError);
     ++result.failed;
   } else {
     log(text(callbacks_.translate, kSaving, {target}));

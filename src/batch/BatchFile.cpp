@@ -85,10 +85,11 @@ PreparedFile prepareBatchFile(const QString& source, const EffectsList& chain, c
                                        resized = resizedSize(steps.front(), size.width(), size.height());
                                        return resized;
                                      },
-                                     image, params, nullptr)
-                               : loadImageFile(source, image, params, nullptr);
-  } catch (const std::exception&) {
+                                     image, params, &file.loadError)
+                               : loadImageFile(source, image, params, &file.loadError);
+  } catch (const std::exception& e) {
     file.loaded = false;
+    file.loadError = QString::fromLocal8Bit(e.what());
   }
   if (!file.loaded) return file;
   file.lines << text(translate, kLoaded) + ' ' + source;

@@ -18,6 +18,7 @@ struct PreparedFile {
   bool image = false;   // the platform recognises the file as an image
   bool loaded = false;  // it loaded
   QStringList lines;    // the log of loading, the operations and the colour depth
+  QString loadError;    // why it did not load (a damaged picture is refused), in English
   QByteArray encoded;   // the output file; empty when the conversion failed
 };
 

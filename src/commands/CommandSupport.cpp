@@ -5,6 +5,7 @@
 
 #include "core/Prompter.h"
 #include "engine/layers/LayerKinds.h"
+#include "engine/selection/SelectionOutline.h"
 #include "engine/widgets/PreviewsDialog.h"
 #include "settings/Translation.h"
 
@@ -24,6 +25,15 @@ bool tryPixelWork(const std::function<void()>& work) {
   }
   ShowTranslatedMessage(TranslateText("Not enough memory to complete this operation."), MessageKind::Error, mbOK);
   return false;
+}
+
+std::optional<SelectionMask> selectionOn(const Version& version, const QRectF& rect, const Bitmap& pixels) {
+  if (version.Selection.isEmpty()) return std::nullopt;
+  return selectionInLayer(version.Selection, rect, QSize(pixels.width(), pixels.height()));
+}
+
+std::optional<SelectionMask> selectionOn(const Version& version, const ImageLayer& layer) {
+  return selectionOn(version, layer.rect(), layer.bitmap);
 }
 
 void setLayerPixels(ImageLayer& layer, Bitmap pixels) {

@@ -6,11 +6,13 @@
 #include <optional>
 
 #include "core/MainActions.h"
+#include "core/ProgramSeams.h"
 #include "core/Prompter.h"
 #include "core/Workspace.h"
 #include "document/VersionModel.h"
 #include "commands/CommandSupport.h"
 #include "commands/Rasterize.h"
+#include "engine/pixels/PixelConvert.h"
 #include "engine/render/Compositor.h"
 #include "engine/selection/SelectionOutline.h"
 #include "engine/widgets/PreviewsDialog.h"
@@ -25,17 +27,6 @@ Bitmap mergedLayers(const LayerStack& layers, const std::vector<int>& selected) 
   for (int i = 0; i < shown.count(); ++i)
     if (std::find(selected.begin(), selected.end(), i) == selected.end()) shown.at(i).fVisible = false;
   return mergeLayersToBitmap(shown);
-}
-
-// The version's selection as it falls on pixels drawn at `rect` of the picture; none
-// when nothing is selected (the command works on all of them).
-std::optional<SelectionMask> selectionOn(const Version& version, const QRectF& rect, const Bitmap& pixels) {
-  if (version.Selection.isEmpty()) return std::nullopt;
-  return selectionInLayer(version.Selection, rect, QSize(pixels.width(), pixels.height()));
-}
-
-std::optional<SelectionMask> selectionOn(const Version& version, const ImageLayer& layer) {
-  return selectionOn(version, layer.rect(), layer.bitmap);
 }
 
 const SelectionMask* maskOrNull(const std::optional<SelectionMask>& mask) { return mask ? &*mask : nullptr; }
@@ -147,6 +138,10 @@ void ImageCommands::record(VersionModel& model, const QString& caption, const st
     const Bitmap& old = static_cast<const ImageLayer&>(layers.at(targets[i])).bitmap;
     resized |= results[i].width() != old.width() || results[i].height() != old.height();
   }
+  // The result takes the program's colour mode, as every colour entering the picture does.
+  for (Bitmap& result : results)
+    if (!result.isNull() && result.format() != CurrentColorMode())
+      if (!tryPixelWork([&] { result = convertPixelFormat(result, CurrentColorMode()); })) return;
   History::Transaction change = model.begin(caption, resized ? StepKind::Stack : StepKind::LayerPixels, targets);
   for (size_t i = 0; i < targets.size(); ++i)
     setLayerPixels(static_cast<ImageLayer&>(layers.at(targets[i])), std::move(results[i]));

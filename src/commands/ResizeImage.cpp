@@ -12,6 +12,7 @@
 #include "core/Prompter.h"
 #include "core/ImageLimits.h"
 #include "settings/Translation.h"
+#include "core/DialogButtons.h"
 
 namespace lumo {
 namespace {
@@ -45,15 +46,10 @@ TfrmResize::TfrmResize(QWidget* parent) : QDialog(parent) {
   chkAspectRatio = new QCheckBox(this);
   chkAspectRatio->setObjectName("chkAspectRatio");
   chkAspectRatio->setChecked(true);
-  btnOK = new QPushButton(this);
-  btnOK->setObjectName("btnOK");
-  btnOK->setDefault(true);
-  btnCancel = new QPushButton(this);
-  btnCancel->setObjectName("btnCancel");
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
+  const DialogButtons okCancel = addDialogButtons(this);
+  btnOK = okCancel.ok;
+  btnCancel = okCancel.cancel;
+  QHBoxLayout* buttons = okCancel.row;
   grid->addWidget(lblWidth, 0, 0);
   grid->addWidget(edtWidth, 0, 1);
   grid->addWidget(lblHeight, 1, 0);

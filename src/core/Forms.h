@@ -11,22 +11,28 @@ class TFormCullAndOpenDialog;
 class TfrmBatchConverter;
 class TabsList;
 class TFormNewImage;
+class TFormImageInfo;
+class TFormEncrypt;
 class TFormPresetEditor;
 class TFormPresetSelection;
 class TFormRAWImport;
 class TFormToolSizeAdjustment;
 class TFormTrackBar;
 class TfrmResize;
+class TFormRGBChannels;
 
 struct Forms {
   explicit Forms(SettingsStore& store);
   ~Forms();
   std::unique_ptr<LumoraMainForm> mainForm;
   std::unique_ptr<TFormNewImage> FormNewImage;
+  std::unique_ptr<TFormImageInfo> FormImageInfo;
   std::unique_ptr<TfrmBatchConverter> frmBatchConverter;
+  std::unique_ptr<TFormEncrypt> FormEncrypt;
   std::unique_ptr<TfrmResize> frmResize;
   std::unique_ptr<TFormTrackBar> FormTrackBar;
   std::unique_ptr<TFormToolSizeAdjustment> FormToolSizeAdjustment;
+  std::unique_ptr<TFormRGBChannels> FormRGBChannels;
   std::unique_ptr<TFormPresetEditor> FormPresetEditor;
   std::unique_ptr<TFormPresetSelection> FormPresetSelection;
   std::unique_ptr<TFormCullAndOpenDialog> FormCullAndOpenDialog;

@@ -2,11 +2,6 @@
 
 namespace lumo {
 
-std::function<bool()>& StartupUpdateCheck() {
-  static std::function<bool()> check;
-  return check;
-}
-
 std::function<bool(const QString&, IOParams&)>& RawImportDialog() {
   static std::function<bool(const QString&, IOParams&)> dialog;
   return dialog;

@@ -31,10 +31,6 @@ class ProgramSeams : public QObject {
 
 namespace lumo {
 
-// The update check at start: false when the program must not go on (a compulsory update
-// was refused). Unset until the update check exists; start-up then goes on.
-std::function<bool()>& StartupUpdateCheck();
-
 // The camera RAW import dialog: shown for `name`, it fills the decoding options and
 // returns false when cancelled. Unset until the dialog exists; RAW files then open with
 // the default decoding.

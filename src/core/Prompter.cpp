@@ -103,11 +103,17 @@ std::optional<QString> Prompter::inputText(const QString& caption, const QString
 }
 
 std::optional<TColor> Prompter::askColor(TColor current) {
+  if (ColorSelectorDialog()) return ColorSelectorDialog()(current);
   const QColor start = current <= clWhite ? QColor(colorRed(current), colorGreen(current), colorBlue(current))
                                            : QColor(Qt::black);  // a system colour has no value of its own
   const QColor chosen = QColorDialog::getColor(start, QApplication::activeWindow());
   if (!chosen.isValid()) return std::nullopt;
   return rgbColor(uint8_t(chosen.red()), uint8_t(chosen.green()), uint8_t(chosen.blue()));
+}
+
+std::function<std::optional<TColor>(TColor current)>& ColorSelectorDialog() {
+  static std::function<std::optional<TColor>(TColor)> dialog;
+  return dialog;
 }
 
 Prompter& prompter() {

@@ -3,6 +3,7 @@
 // that tests answer them without a person. The program's own is the desktop's dialogs.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "engine/layers/LayerTypes.h"
@@ -42,10 +43,13 @@ class Prompter {
   // The standard input box: the text typed, or nothing when cancelled.
   virtual std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& value);
   // A colour chosen by the user, starting from `current` (0x00BBGGRR); nothing when
-  // cancelled. The desktop's colour dialog until the program's own colour selector
-  // takes its place.
+  // cancelled. The program's colour selector (ColorSelectorDialog), or the desktop's
+  // colour dialog while none is set.
   virtual std::optional<TColor> askColor(TColor current);
 };
+
+// The program's colour selector, which the window sets up; empty until then.
+std::function<std::optional<TColor>(TColor current)>& ColorSelectorDialog();
 
 // The prompter in use; tests replace it (and pass nullptr to restore the program's own).
 Prompter& prompter();

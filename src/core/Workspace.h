@@ -18,6 +18,7 @@ class QWidget;
 namespace lumo {
 
 class Document;
+struct DataFolders;
 class MainActions;
 class ProgramSeams;
 class RecentFiles;
@@ -72,6 +73,8 @@ class Workspace {
   virtual MainActions& actions() = 0;
   virtual ProgramSeams& seams() = 0;
   virtual RecentFiles& recentFiles() = 0;
+  // The user's data folders (brush textures, filter plug-ins, samples, colours).
+  virtual const DataFolders& dataFolders() const = 0;
   virtual void rebuildRecentMenu() = 0;
 
   // The refreshes of the window's surface.

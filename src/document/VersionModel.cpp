@@ -31,6 +31,7 @@ void VersionModel::historyChanged(const HistoryChange& change) {
   syncImageSize();
   // Before the report, so that those refreshing on it see the version modified.
   if (layersChanged) setModified(true);
+  ++revision_;
   emit changed(change);
 }
 
@@ -39,6 +40,7 @@ void VersionModel::changedWithoutStep(const HistoryChange& change) {
   reported.cause = HistoryChange::Committed;
   syncImageSize();
   setModified(true);
+  ++revision_;
   emit changed(reported);
 }
 

@@ -7,6 +7,7 @@
 
 #include "document/Version.h"
 #include "engine/history/History.h"
+#include "engine/io/ColorCountCache.h"
 
 namespace lumo {
 
@@ -42,6 +43,11 @@ class VersionModel : public QObject {
   // The selection the commands work within; reported through selectionChanged.
   void setSelection(SelectionMask selection);
 
+  // Grows with every change reported: what the picture looks like has changed since.
+  uint64_t revision() const { return revision_; }
+  // The number of distinct colours of the picture, counted once per revision.
+  ColorCountCache& colorCount() { return colorCount_; }
+
  signals:
   // After a step was committed, undone or redone, a change cancelled, the history
   // cleared, or a change made without a step.
@@ -57,6 +63,8 @@ class VersionModel : public QObject {
 
   Version version_;
   History history_;
+  uint64_t revision_ = 0;
+  ColorCountCache colorCount_;
 };
 
 }  // namespace lumo

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QColorDialog>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -13,6 +12,7 @@
 #include "core/Prompter.h"
 #include "engine/render/VectorPaint.h"
 #include "settings/Translation.h"
+#include "core/DialogButtons.h"
 
 namespace lumo {
 
@@ -40,15 +40,10 @@ TFormNewImage::TFormNewImage(QWidget* parent) : QDialog(parent) {
   auto* body = new QHBoxLayout;
   body->addWidget(cbBody, 1);
   body->addWidget(btnColor);
-  btnOK = new QPushButton(this);
-  btnOK->setObjectName("btnOK");
-  btnOK->setDefault(true);  // Enter acts as OK
-  btnCancel = new QPushButton(this);
-  btnCancel->setObjectName("btnCancel");
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(btnOK);
-  buttons->addWidget(btnCancel);
+  const DialogButtons okCancel = addDialogButtons(this);
+  btnOK = okCancel.ok;
+  btnCancel = okCancel.cancel;
+  QHBoxLayout* buttons = okCancel.row;
   grid->addWidget(lblTitle, 0, 0);
   grid->addWidget(edtTitle, 0, 1);
   grid->addWidget(lblSize, 1, 0);
@@ -97,11 +92,10 @@ int TFormNewImage::bodyType() const { return cbBody->currentIndex(); }
 void TFormNewImage::cbBodyChange() { btnColor->setEnabled(cbBody->currentIndex() == 2); }
 
 void TFormNewImage::btnColorClick() {
-  QColorDialog dialog(vector::toQColor(customColor_), this);
-  if (prompter().execDialog(dialog) != QDialog::Accepted) return;
-  const QColor chosen = dialog.selectedColor().isValid() ? dialog.selectedColor() : dialog.currentColor();
-  customColor_ = rgbColor(uint8_t(chosen.red()), uint8_t(chosen.green()), uint8_t(chosen.blue()));
-  showColor();
+  if (const std::optional<TColor> chosen = prompter().askColor(customColor_)) {
+    customColor_ = *chosen;
+    showColor();
+  }
 }
 
 void TFormNewImage::showColor() {

@@ -44,9 +44,20 @@ QString applicationDataFolder() {
   return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
 }
 
+QString deliveredDataFolder(const QString& programFolder) {
+  const QString installed = QDir::cleanPath(programFolder + QStringLiteral("/" LUMO_DATA_FROM_BIN));
+  return QFileInfo(installed).isDir() ? installed : programFolder;
+}
+
+QString helperProgramsFolder() {
+  const QString program = QCoreApplication::applicationDirPath();
+  const QString installed = QDir::cleanPath(program + QStringLiteral("/" LUMO_HELPERS_FROM_BIN));
+  return QFileInfo(installed).isDir() ? installed : program;
+}
+
 QString installationFolder() {
   if (!installationOverride().isEmpty()) return installationOverride();
-  return QCoreApplication::applicationDirPath();
+  return deliveredDataFolder(QCoreApplication::applicationDirPath());
 }
 
 QString privateTemporaryFolder() {

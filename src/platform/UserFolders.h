@@ -11,8 +11,16 @@ QString documentsFolder();
 QString picturesFolder();
 // The user's application-data folder (recent files, presets, batch settings live in it).
 QString applicationDataFolder();
-// The folder of the executable: the delivered files beside it.
+// The folder of the delivered files (translations, examples, the first content of the
+// data folders): deliveredDataFolder of the executable's folder.
 QString installationFolder();
+// The folder of the program's own helper programs: installed, beside the delivered filter
+// plug-ins (bin/../lib/<multiarch>/lumora); in the build folder, beside the executable.
+QString helperProgramsFolder();
+// Installed, the delivered files sit in the data folder the installation keeps at a fixed
+// place from its programs (bin/../share/lumora); in the build folder, beside the
+// executable. The first of the two that exists for a program in `programFolder`.
+QString deliveredDataFolder(const QString& programFolder);
 // A folder of this user alone for temporary files (mode 0700), made when missing; the
 // image library keeps its scratch files there, so the clean-up at exit never sees
 // another user's files.

@@ -13,5 +13,6 @@ const std::vector<ProjectToolCommand>& projectToolCommands();
 int runInfoCommand(int argc, char** argv);
 int runExtractCommand(int argc, char** argv);
 int runPackCommand(int argc, char** argv);
+int runThumbnailCommand(int argc, char** argv);
 
 }  // namespace lumo

@@ -9,7 +9,8 @@ namespace {
 int usage() {
   std::fputs("usage: lumo-project info FILE.lmrd\n"
              "       lumo-project extract FILE.lmrd OUTDIR [--format EXT]\n"
-             "       lumo-project pack OUT.lmrd IMAGE...\n",
+             "       lumo-project pack OUT.lmrd IMAGE...\n"
+             "       lumo-project thumbnail FILE.lmrd OUT.png SIZE\n",
              stderr);
   return 2;
 }

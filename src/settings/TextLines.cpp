@@ -7,10 +7,7 @@
 
 namespace lumo {
 
-std::optional<QStringList> readTextLines(const QString& file) {
-  QFile in(file);
-  if (!in.open(QIODevice::ReadOnly)) return std::nullopt;
-  QByteArray bytes = in.readAll();
+QStringList textLines(QByteArray bytes) {
   if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
   if (bytes.isEmpty()) return QStringList();
   QStringList lines = QString::fromUtf8(bytes).split('\n');
@@ -18,6 +15,12 @@ std::optional<QStringList> readTextLines(const QString& file) {
   for (QString& line : lines)
     if (line.endsWith('\r')) line.chop(1);
   return lines;
+}
+
+std::optional<QStringList> readTextLines(const QString& file) {
+  QFile in(file);
+  if (!in.open(QIODevice::ReadOnly)) return std::nullopt;
+  return textLines(in.readAll());
 }
 
 bool writeTextLines(const QString& file, const QStringList& lines) {

@@ -3,14 +3,17 @@
 // a line.
 #include <optional>
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 namespace lumo {
 
-// The lines of `file`, read with or without a byte-order mark and with CR LF or LF line
+// The lines of UTF-8 `bytes`, with or without a byte-order mark and with CR LF or LF line
 // ends. Empty lines count; the line break after the last line does not make one more.
-// Nothing when the file cannot be read.
+QStringList textLines(QByteArray bytes);
+
+// The lines of `file` as textLines reads them; nothing when the file cannot be read.
 std::optional<QStringList> readTextLines(const QString& file);
 
 // Writes `lines` with a byte-order mark, each followed by CR LF, creating the folder when

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QTest>
@@ -15,6 +16,7 @@
 #include "core/MainActions.h"
 #include "core/VersionView.h"
 #include "document/Document.h"
+#include "dialogs/ColorSelector.h"
 #include "document/ProjectFile.h"
 #include "platform/SettingsStore.h"
 
@@ -280,6 +282,26 @@ TEST_F(WindowTest, ClosingTheLastTabShowsTheStartScreenAgain) {
   EXPECT_EQ(w.tabCount(), 0);
   EXPECT_TRUE(w.findChild<QWidget*>("panStartScreen")->isVisible());
   EXPECT_EQ(text(w, "lblStatusSize"), " Size: 0 x 0");
+}
+
+TEST_F(WindowTest, ColourQuestionsAreAnsweredInTheProgramsColourSelector) {
+  window();  // the window sets up the selector
+  // Only dialogs are answered here: the colour question itself is the program's own.
+  struct DialogsOnly : Prompter {
+    int execDialog(QDialog& dialog) override {
+      auto* selector = dynamic_cast<TfrmColorSelector*>(&dialog);
+      EXPECT_NE(selector, nullptr);
+      if (!selector) return QDialog::Rejected;
+      selector->show();
+      selector->edHex->setText("#00FF7F");
+      selector->Button1->click();  // "OK"
+      return selector->result();
+    }
+  } answering;
+  setPrompter(&answering);
+  const std::optional<TColor> chosen = prompter().askColor(clWhite);
+  setPrompter(&prompter_);
+  EXPECT_EQ(chosen, rgbColor(0x00, 0xFF, 0x7F));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "batch/OperationChain.h"
 #include "engine/effects/EffectsList.h"
 #include "engine/io/ImageCodecs.h"
+#include "engine/io/ImageFile.h"
 
 namespace lumo {
 namespace {
@@ -127,11 +128,30 @@ TEST_F(BatchRun, NonImagesAreSkippedAndALoadErrorDoesNotStopTheRun) {
   EXPECT_EQ(r.converted, 1);
   EXPECT_EQ(r.failed, 1);
   EXPECT_EQ(r.skipped, 1);
+  ASSERT_EQ(log.size(), 11);
+  EXPECT_TRUE(log[3].startsWith("broken.jpg: Invalid JPEG data: ")) << log[3].toStdString();  // the reason
+  log.removeAt(3);
   EXPECT_EQ(log, (QStringList{"Skipping non-image: " + src("notes.txt"), "Loading " + src("broken.jpg") + " ...",
                              "LOAD ERROR: " + src("broken.jpg"), ""} +
                      savedLines("good.png", "good.jpg") + QStringList{"Processing completed!"}));
   EXPECT_EQ(filesIn(out), QStringList{"good.jpg"});
   EXPECT_EQ(progress, (std::vector<int>{0, 1, 2}));
+}
+
+// The editor opens what was read of a photo cut short; the converter never writes such
+// a picture as if it were whole.
+TEST_F(BatchRun, APhotoCutShortIsRefusedWithTheReasonInTheLog) {
+  QByteArray whole;
+  ASSERT_TRUE(encodeImage("jpg", patternPicture(64, 64), IOParams{}, whole, nullptr));
+  QFile cut(src("cut.jpg"));
+  ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+  cut.write(whole.left(whole.size() / 2));
+  cut.close();
+  const BatchResult r = run({"cut.jpg"});
+  EXPECT_EQ(r.failed, 1);
+  EXPECT_EQ(log, (QStringList{"Loading " + src("cut.jpg") + " ...", "LOAD ERROR: " + src("cut.jpg"),
+                             "cut.jpg: Invalid JPEG data: Premature end of JPEG file", "", "Processing completed!"}));
+  EXPECT_TRUE(filesIn(out).isEmpty());
 }
 
 TEST_F(BatchRun, ExistingOutputsAreAskedForUntilYesToAll) {

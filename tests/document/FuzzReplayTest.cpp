@@ -9,8 +9,12 @@
 
 #include "EffectTextFuzz.h"
 #include "ImageReaderFuzz.h"
+#include "PlugInReplyFuzz.h"
 #include "ProjectReaderFuzz.h"
+#include "ProjectThumbnailFuzz.h"
+#include "ReleasePageFuzz.h"
 #include "SeedProjects.h"
+#include "commands/plugins/PlugInReply.h"
 #include "document/ProjectFile.h"
 #include "engine/effects/ImageEffect.h"
 #include "engine/effects/OtherEffects.h"
@@ -25,17 +29,22 @@ TEST(FuzzReplay, WriterSeedsReadBackWhole) {
     EXPECT_TRUE(r.ok()) << r.error.toStdString();
     EXPECT_FALSE(r.versions.empty());
     fuzzProjectReader(bytes.data(), bytes.size());
+    fuzzProjectThumbnail(bytes.data(), bytes.size());
   }
 }
 
 TEST(FuzzReplay, EverySeedTruncatedOrFlippedStaysSafe) {
   for (const auto& [name, bytes] : makeSeedProjects()) {
     SCOPED_TRACE(name);
-    for (size_t cut = 0; cut < bytes.size(); cut += 1 + bytes.size() / 97) fuzzProjectReader(bytes.data(), cut);
+    for (size_t cut = 0; cut < bytes.size(); cut += 1 + bytes.size() / 97) {
+      fuzzProjectReader(bytes.data(), cut);
+      fuzzProjectThumbnail(bytes.data(), cut);
+    }
     std::vector<uint8_t> flipped = bytes;
     for (size_t i = 0; i < flipped.size(); i += 1 + flipped.size() / 61) {
       flipped[i] ^= 0xA5;
       fuzzProjectReader(flipped.data(), flipped.size());
+      fuzzProjectThumbnail(flipped.data(), flipped.size());
     }
   }
 }
@@ -73,11 +82,32 @@ TEST(FuzzReplay, EffectTextSeedsApplyToEveryPicture) {
   }
 }
 
+TEST(FuzzReplay, PlugInReplySeedsKeepTheRulesCutOrFlipped) {
+  const auto seeds = makeSeedPlugInReplies();
+  ASSERT_GE(seeds.size(), 10u);
+  int done = 0;
+  for (const auto& [name, bytes] : seeds) {
+    SCOPED_TRACE(name);
+    done += readReply(bytes.data(), bytes.size()).status == exchange::Done;
+    fuzzPlugInReply(bytes.data(), bytes.size());
+    for (size_t cut = 0; cut < bytes.size(); cut += 1 + bytes.size() / 97) fuzzPlugInReply(bytes.data(), cut);
+    std::vector<uint8_t> flipped = bytes;
+    for (size_t i = 0; i < flipped.size(); i += 1 + flipped.size() / 89) {
+      flipped[i] ^= 0xA5;
+      fuzzPlugInReply(flipped.data(), flipped.size());
+    }
+  }
+  EXPECT_GE(done, 3);  // the described plug-ins that keep the rules, and the filter that ran
+}
+
 TEST(FuzzReplay, KeptCorpus) {
   const std::pair<const char*, void (*)(const uint8_t*, size_t)> targets[] = {
       {LUMO_SOURCE_DIR "/fuzz/corpus/project_reader", fuzzProjectReader},
+      {LUMO_SOURCE_DIR "/fuzz/corpus/project_thumbnail", fuzzProjectThumbnail},
       {LUMO_SOURCE_DIR "/fuzz/corpus/image_reader", fuzzImageReaders},
-      {LUMO_SOURCE_DIR "/fuzz/corpus/effect_text", fuzzEffectText}};
+      {LUMO_SOURCE_DIR "/fuzz/corpus/effect_text", fuzzEffectText},
+      {LUMO_SOURCE_DIR "/fuzz/corpus/release_page", fuzzReleasePages},
+      {LUMO_SOURCE_DIR "/fuzz/corpus/plugin_reply", fuzzPlugInReply}};
   for (const auto& [folder, run] : targets) {
     const QDir dir(QString::fromLatin1(folder));
     ASSERT_TRUE(dir.exists()) << folder;

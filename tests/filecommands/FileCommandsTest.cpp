@@ -1,6 +1,5 @@
 // The File menu's new, save, rewrite and export commands, driven through the window.
 #include <QAction>
-#include <QColorDialog>
 #include <QCoreApplication>
 #include <QComboBox>
 #include <QDir>
@@ -351,17 +350,16 @@ TEST_F(FileCommandsTest, NewRefusesSizesOutsideTheRangeAndMakesTheImageOtherwise
   act("ActionNew")->trigger();
   EXPECT_EQ(window().tabCount(), 1);
 
-  // A custom body takes the colour chosen with the colour button, which only that body enables.
+  // A custom body takes the colour chosen with the colour button, which only that body
+  // enables; the button asks the program's colour question.
   prompter_.dialogs = {accepting([](QDialog& dialog) {
-                         auto* button = dialog.findChild<QPushButton*>("btnColor");
-                         EXPECT_FALSE(button->isEnabled());
-                         dialog.findChild<QComboBox*>("cbBody")->setCurrentIndex(2);
-                         ASSERT_TRUE(button->isEnabled());
-                         button->click();
-                       }),
-                       accepting([](QDialog& dialog) {
-                         static_cast<QColorDialog&>(dialog).setCurrentColor(QColor(0, 0, 255));
-                       })};
+    auto* button = dialog.findChild<QPushButton*>("btnColor");
+    EXPECT_FALSE(button->isEnabled());
+    dialog.findChild<QComboBox*>("cbBody")->setCurrentIndex(2);
+    ASSERT_TRUE(button->isEnabled());
+    button->click();
+  })};
+  prompter_.colors = {rgbColor(0, 0, 255)};
   act("ActionNew")->trigger();
   ASSERT_EQ(window().tabCount(), 2);
   const uint8_t* pixel = window().ActiveImageEnView()->version().Layers.background()->bitmap.scanline(0);

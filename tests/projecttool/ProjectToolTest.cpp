@@ -153,5 +153,56 @@ TEST(PackCommand, OneVersionPerImageNamedAfterItsFile) {
   EXPECT_TRUE(loadProjectFile(out).ok());  // a failed pack leaves the earlier file
 }
 
+TEST(PackCommand, APictureCutShortIsRefusedWithTheReason) {
+  QTemporaryDir dir;
+  QByteArray whole;
+  ASSERT_TRUE(encodeImage(QStringLiteral("png"), Bitmap(60, 40, PixelFormat::ie24RGB), IOParams{}, whole, nullptr));
+  const QString cut = dir.filePath(QStringLiteral("cut.png"));
+  QFile f(cut);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(whole.left(whole.size() - 20));  // the end of the data and the end chunk are missing
+  f.close();
+  const QString out = dir.filePath(QStringLiteral("packed.lmrd"));
+  const ToolRun r = tool({QStringLiteral("pack"), out, cut});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(r.err.startsWith(QStringLiteral("error: %1: cut.png: Invalid PNG data: ").arg(cut))) << r.err.toStdString();
+  EXPECT_FALSE(QFile::exists(out));
+}
+
+// What a file manager's thumbnailer run sees: a PNG that fits the size, or a failure
+// with nothing written.
+TEST(ThumbnailCommand, WritesTheStoredPictureAsPngOrNothing) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("p.lmrd"));
+  Version a = version(QStringLiteral("Original"), 600, 300), b = version(QStringLiteral("Second"), 600, 300);
+  layerAs<ImageLayer>(&a.Layers.at(0))->bitmap.fill(230);
+  ASSERT_EQ(saveProjectFile(file, {&a, &b}), QString());
+  const QString out = dir.filePath(QStringLiteral("thumb.png"));
+
+  ToolRun r = tool({QStringLiteral("thumbnail"), file, out, QStringLiteral("256")});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  QImage png;
+  ASSERT_TRUE(png.load(out, "PNG"));
+  EXPECT_EQ(png.size(), QSize(256, 128));
+  EXPECT_NEAR(png.pixelColor(128, 64).red(), 230, 4);  // the first version's, not the black second
+
+  const QString tiny = dir.filePath(QStringLiteral("tiny.lmrd")), none = dir.filePath(QStringLiteral("none.png"));
+  Version c = version(QStringLiteral("Original"), 4, 4);
+  ASSERT_EQ(saveProjectFile(tiny, {&c}), QString());
+  r = tool({QStringLiteral("thumbnail"), tiny, none, QStringLiteral("128")});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, QStringLiteral("error: %1: the project stores no thumbnail\n").arg(tiny));
+  EXPECT_FALSE(QFile::exists(none));
+
+  for (const QStringList& arguments : {QStringList{file, out}, QStringList{file, out, QStringLiteral("0")},
+                                       QStringList{file, out, QStringLiteral("big")}}) {
+    r = tool(QStringList{QStringLiteral("thumbnail")} + arguments);
+    EXPECT_EQ(r.exitCode, 2) << arguments.join(' ').toStdString();
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("usage: lumo-project thumbnail")));
+  }
+  r = tool({QStringLiteral("thumbnail"), file, dir.filePath(QStringLiteral("no/such/folder.png")), QStringLiteral("64")});
+  EXPECT_EQ(r.exitCode, 1);
+}
+
 }  // namespace
 }  // namespace lumo

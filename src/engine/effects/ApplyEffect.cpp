@@ -5,6 +5,7 @@
 #include "engine/effects/EffectKernels.h"
 #include "engine/effects/EffectPixels.h"
 #include "engine/effects/OtherEffects.h"
+#include "engine/effects/SelectionBlend.h"
 #include "engine/effects/WorkingFormat.h"
 #include "engine/selection/SelectionMask.h"
 
@@ -64,38 +65,6 @@ constexpr std::array<KindRun, kPreviewEffectCount> kKinds{{
     {effects::whiteBlackRange, D::Bits16, S::Pixel},
     {otherEffectKernel, D::Bits8, S::Picture},
 }};
-
-// a + (b - a) x coverage / 255 for each sample of a row.
-template <class T>
-void blendRow(T* a, const T* b, const uint8_t* coverage, int pixels, int samplesPerPixel) {
-  for (int x = 0; x < pixels; ++x) {
-    const uint32_t c = coverage[x];
-    for (int k = 0; k < samplesPerPixel; ++k, ++a, ++b)
-      *a = T((uint64_t(*a) * (255 - c) + uint64_t(*b) * c + 127) / 255);
-  }
-}
-
-// `changed`, the kernel's result for the rectangle `box` of `picture`, blended into a
-// copy of the picture by the selection's coverage (its alpha too, when it has one).
-Bitmap blendedIn(const Bitmap& picture, const Bitmap& changed, const QRect& box, const SelectionMask& mask) {
-  Bitmap out = picture;
-  if (changed.hasAlpha() && !out.hasAlpha()) out.addAlpha();
-  const bool deep = effects::isDeep(picture);
-  std::vector<uint8_t> coverage(size_t(box.width()));
-  for (int y = 0; y < box.height(); ++y) {
-    for (int x = 0; x < box.width(); ++x) coverage[size_t(x)] = mask.at(box.left() + x, box.top() + y);
-    uint8_t* row = out.mutableScanline(box.top() + y);
-    if (deep)
-      blendRow(reinterpret_cast<uint16_t*>(row) + 3 * box.left(), effects::samples<uint16_t>(changed, y),
-               coverage.data(), box.width(), 3);
-    else
-      blendRow(row + 3 * box.left(), changed.scanline(y), coverage.data(), box.width(), 3);
-    if (changed.hasAlpha())
-      blendRow(out.mutableAlphaScanline(box.top() + y) + box.left(), changed.alphaScanline(y), coverage.data(),
-               box.width(), 1);
-  }
-  return out;
-}
 
 }  // namespace
 

@@ -94,6 +94,12 @@ struct IOParams {
   int32_t DpiY = 96;
   int32_t Orientation = 1;  // EXIF/TIFF orientation as stored in the file, 1 = upright
   bool EnableAdjustOrientation = true;  // readers turn the image upright
+  // A damaged file. Set by the caller: a JPEG, PNG or TIFF file whose picture data breaks
+  // off (cut short, or damaged in its last data) gives the part that could be read instead
+  // of being refused. Set by the load: why the picture is incomplete, in English; empty
+  // when the whole picture was read.
+  bool AcceptDamaged = false;
+  QString DamageReason;
 
   // Load the file's embedded thumbnail instead of its image (camera RAW files).
   bool GetThumbnail = false;
@@ -125,8 +131,10 @@ struct IOParams {
   QString EXIF_Make;
   QString EXIF_Model;
   int32_t EXIF_Orientation = kNoExifInt;
-  int32_t EXIF_XResolution = kNoExifInt;  // saved as DpiX unless edited
-  int32_t EXIF_YResolution = kNoExifInt;
+  // Dots per resolution unit, a fraction in the file: 72.5 is kept as 145/2. Saved as
+  // DpiX and DpiY unless edited.
+  double EXIF_XResolution = kNoExifReal;
+  double EXIF_YResolution = kNoExifReal;
   QString EXIF_Software;
   QString EXIF_DateTime;
   QString EXIF_Copyright;

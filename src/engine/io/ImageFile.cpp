@@ -55,6 +55,7 @@ bool decodeAs(int32_t code, const uint8_t* data, size_t size, const QString& nam
   found.Orientation = 1;
   found.RAW_Camera.clear();
   found.ImageCount = 1;  // a reader that counts frames or pages may say more
+  found.DamageReason.clear();
   QString message;
   if (!codec->read(data, size, image, found, message)) return fail(error, QString("%1: %2").arg(shown, message));
   const bool turned = found.EnableAdjustOrientation && found.Orientation >= 2 && found.Orientation <= 8;

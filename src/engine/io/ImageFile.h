@@ -15,7 +15,10 @@ namespace lumo {
 // Reads the first image of a file. The type comes from the extension; when the file's
 // own signature names another type (a renamed file), the signature wins. On success
 // `params` describes what was read (type, size, depth, resolution, orientation); on
-// failure `out` and `params` are left as they were and `error` says why.
+// failure `out` and `params` are left as they were and `error` says why. A JPEG, PNG or
+// TIFF file whose picture data breaks off is refused, unless params.AcceptDamaged asks
+// for the part that was read: the picture then has its whole size and
+// params.DamageReason says what is missing and how it is filled.
 bool loadImageFile(const QString& path, Bitmap& out, IOParams& params, QString* error);
 // The same, for a picture that is to be made at least as small as `needed` says of its
 // upright stored size: a JPEG file then decodes reduced to 1/2, 1/4 or 1/8 as far as the

@@ -18,6 +18,8 @@ struct ErrorManager {
   jpeg_error_mgr pub;
   jmp_buf jump;
   char message[JMSG_LENGTH_MAX];
+  bool acceptEarlyEnd = false;  // the caller takes a picture whose data ends early
+  bool endedEarly = false;
 };
 
 [[noreturn]] void onError(j_common_ptr cinfo) {
@@ -26,9 +28,13 @@ struct ErrorManager {
   std::longjmp(err->jump, 1);
 }
 
-// A file that ends early decodes as grey padding in libjpeg; we treat it as the error it is.
+// A file that ends early decodes as grey padding in libjpeg: an error, unless the caller
+// takes the part that was there.
 void onMessage(j_common_ptr cinfo, int level) {
-  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) onError(cinfo);
+  if (level >= 0 || cinfo->err->msg_code != JWRN_JPEG_EOF) return;
+  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+  if (!err->acceptEarlyEnd) onError(cinfo);
+  err->endedEarly = true;
 }
 
 void installErrors(jpeg_error_mgr* pub, ErrorManager& err) {
@@ -159,6 +165,7 @@ bool readJpeg(const uint8_t* data, size_t size, Bitmap& out, IOParams& params, Q
   ErrorManager err;
   cinfo.err = &err.pub;
   installErrors(&err.pub, err);
+  err.acceptEarlyEnd = params.AcceptDamaged;
   // Declared before setjmp: only objects that outlive the jump are touched after it.
   Bitmap image;
   ByteBuffer plane;
@@ -177,6 +184,9 @@ bool readJpeg(const uint8_t* data, size_t size, Bitmap& out, IOParams& params, Q
   jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
   jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
   jpeg_read_header(&cinfo, TRUE);
+  // The header ends where the first scan's data begins: with no byte of it, nothing of
+  // the picture was there to read.
+  const bool noScanData = cinfo.src->bytes_in_buffer == 0;
 
   const int comps = cinfo.num_components;
   PixelFormat format;
@@ -216,9 +226,14 @@ bool readJpeg(const uint8_t* data, size_t size, Bitmap& out, IOParams& params, Q
   // Adobe writes CMYK inverted (255 = no ink).
   const bool invert = format == PixelFormat::ieCMYK && cinfo.saw_Adobe_marker;
   const int xDensity = cinfo.X_density, yDensity = cinfo.Y_density, unit = cinfo.density_unit;
+  const bool progressive = cinfo.progressive_mode;
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
   created = false;
+  if (err.endedEarly && noScanData) {
+    error = "Invalid JPEG data: the file ends before its picture data";
+    return false;
+  }
 
   if (invert) {
     uint8_t* p = image.mutableBits();
@@ -234,6 +249,10 @@ bool readJpeg(const uint8_t* data, size_t size, Bitmap& out, IOParams& params, Q
   params.BitsPerSample = 8;
   params.SamplesPerPixel = comps;
   params.Orientation = orientation;
+  if (err.endedEarly)
+    params.DamageReason = progressive
+                              ? "The JPEG data ends early; the picture lacks the detail of the scans that are missing"
+                              : "The JPEG data ends early; the part of the picture it does not reach is grey";
   if (params.EnableAdjustOrientation) image = applyOrientation(image, orientation);
   out = std::move(image);
   return true;

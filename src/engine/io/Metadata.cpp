@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -498,11 +499,12 @@ void buildExif(const IOParams& p, int width, int height, Exiv2::ExifData& exif) 
   describeSize(exif, width, height);
   // The resolution follows the image, unless it was edited.
   bool resolution = false;
-  for (const auto& [key, dpi, edited] :
-       {std::tuple{"Exif.Image.XResolution", p.DpiX, p.EXIF_XResolution != kept.EXIF_XResolution},
-        {"Exif.Image.YResolution", p.DpiY, p.EXIF_YResolution != kept.EXIF_YResolution}}) {
+  const auto edited = [](double now, double was) { return !(now == was || (std::isnan(now) && std::isnan(was))); };
+  for (const auto& [key, dpi, changed] :
+       {std::tuple{"Exif.Image.XResolution", p.DpiX, edited(p.EXIF_XResolution, kept.EXIF_XResolution)},
+        {"Exif.Image.YResolution", p.DpiY, edited(p.EXIF_YResolution, kept.EXIF_YResolution)}}) {
     const auto pos = exif.findKey(Exiv2::ExifKey(key));
-    if (pos == exif.end() || edited || dpi <= 0) continue;
+    if (pos == exif.end() || changed || dpi <= 0) continue;
     pos->setValue(std::to_string(dpi) + "/1");
     resolution = true;
   }
@@ -609,6 +611,26 @@ void clearExif(IOParams& params) {
   for (const Field& f : kFields) std::visit([&](auto member) { params.*member = none.*member; }, f.member);
   params.EXIF_Raw.clear();
   params.EXIF_HasEXIFData = false;
+}
+
+void removeExif(IOParams& params) {
+  clearExif(params);
+  if (params.XMP_Packet.isEmpty()) return;
+  initExiv2();
+  try {
+    Exiv2::XmpData xmp;
+    if (Exiv2::XmpParser::decode(xmp, params.XMP_Packet.toStdString()) != 0) throw std::runtime_error("unreadable");
+    for (auto pos = xmp.begin(); pos != xmp.end();) {
+      const std::string prefix = pos->groupName();
+      const bool mirror = prefix == "exif" || prefix == "exifEX" || prefix == "tiff" || prefix == "aux";
+      pos = mirror ? xmp.erase(pos) : std::next(pos);
+    }
+    std::string packet;
+    if (xmp.empty() || Exiv2::XmpParser::encode(packet, xmp) != 0) throw std::runtime_error("nothing left");
+    params.XMP_Packet = QByteArray::fromStdString(packet);
+  } catch (...) {
+    params.XMP_Packet.clear();
+  }
 }
 
 void clearMetadata(IOParams& params) {

@@ -40,6 +40,11 @@ bool writeMetadata(int32_t fileType, const IOParams& params, const Bitmap& image
 
 // Removes all EXIF from `params` (every field, the kept block and the flag).
 void clearExif(IOParams& params);
+// Removes all EXIF as clearExif does, and with it what the XMP packet repeats of it:
+// the properties of the exif, exifEX, tiff and aux namespaces (the GPS position among
+// them), so that a user who removes the EXIF keeps none of its facts. A packet that the
+// toolkit cannot read is dropped whole; one left without properties is dropped too.
+void removeExif(IOParams& params);
 // Removes EXIF, IPTC, XMP and the colour profile.
 void clearMetadata(IOParams& params);
 

@@ -1,6 +1,7 @@
 #include <utility>
 #include <algorithm>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -20,7 +21,27 @@ struct ReadSource {
   const uint8_t* data;
   size_t size;
   size_t pos;
+  // The length field of a chunk the file ends inside, read as the bytes that are there.
+  size_t cutChunkAt = SIZE_MAX;
+  uint8_t cutLength[4] = {};
 };
+
+// libpng takes a chunk's data only once all of it has been read. So that a file cut
+// inside its last data chunk gives the rows that data holds, that chunk's length is read
+// as what is left of the file; its missing checksum then ends the reading there.
+void shortenCutChunk(ReadSource& s) {
+  for (size_t at = 8; at + 8 <= s.size;) {
+    const uint32_t length = uint32_t(s.data[at]) << 24 | uint32_t(s.data[at + 1]) << 16 |
+                            uint32_t(s.data[at + 2]) << 8 | s.data[at + 3];
+    if (length > s.size - at - 8) {
+      const size_t left = s.size - at - 8;
+      s.cutChunkAt = at;
+      for (int k = 0; k < 4; ++k) s.cutLength[k] = uint8_t(left >> (24 - 8 * k));
+      return;
+    }
+    at += 12 + size_t(length);
+  }
+}
 
 struct ErrorState {
   char message[256];
@@ -38,6 +59,8 @@ void readBytes(png_structp png, png_bytep out, png_size_t length) {
   auto* s = static_cast<ReadSource*>(png_get_io_ptr(png));
   if (length > s->size - s->pos) png_error(png, "the file ends early");
   std::memcpy(out, s->data + s->pos, length);
+  for (size_t k = 0; k < 4 && s->cutChunkAt < s->size; ++k)
+    if (s->cutChunkAt + k >= s->pos && s->cutChunkAt + k < s->pos + length) out[s->cutChunkAt + k - s->pos] = s->cutLength[k];
   s->pos += length;
 }
 
@@ -52,7 +75,48 @@ struct Decoded {
   Bitmap image;
   ByteBuffer rows;
   std::vector<png_bytep> rowPointers;
+  png_uint_32 width = 0, height = 0;
+  int depth = 0;
+  bool alpha = false;  // rows are read interleaved with alpha into `rows`
+  size_t rowBytes = 0;
+  int passes = 1;
+  // How far the reading came: while the rows are being read, the rows that hold picture
+  // data (of the first interlace pass, drawn as blocks); then whether the rows were all
+  // read.
+  bool readingRows = false;
+  png_uint_32 rowsCovered = 0;
+  int pass = 0;
+  bool rowsDone = false;
 };
+
+// The rows of `d` are read as far as the data goes. For a caller that takes damaged
+// files, interlaced rows are read "as rectangles": each pass draws its pixels as blocks,
+// so that a picture whose later passes are missing is whole but coarse. Otherwise each
+// pass writes only its own pixels, which is less work.
+void readRows(png_structp png, Decoded& d, bool asRectangles) {
+  d.readingRows = true;
+  for (d.pass = 0; d.pass < d.passes; ++d.pass)
+    for (png_uint_32 y = 0; y < d.height; ++y) {
+      png_bytep row = d.rowPointers[y];
+      png_read_row(png, asRectangles ? nullptr : row, asRectangles ? row : nullptr);
+      if (d.pass == 0) d.rowsCovered = y + 1;
+    }
+  d.rowsDone = true;
+}
+
+// Why a damaged file's picture is incomplete, or empty when nothing of it was read.
+QString damageOf(const Decoded& d, const char* message) {
+  if (d.rowsDone) return QString("The PNG file is damaged after its picture data (%1)").arg(message);
+  if (!d.readingRows || d.rowsCovered == 0) return {};
+  if (d.rowsCovered < d.height)
+    return QString("The PNG data breaks off after row %1 of %2 (%3); the rows below are transparent")
+        .arg(d.rowsCovered)
+        .arg(d.height)
+        .arg(message);
+  return QString("The PNG data breaks off in interlace pass %1 of 7 (%2); the picture lacks the finer passes")
+      .arg(d.pass + 1)
+      .arg(message);
+}
 
 }  // namespace
 
@@ -66,69 +130,84 @@ bool readPng(const uint8_t* data, size_t size, Bitmap& out, IOParams& params, QS
   png_infop info = png_create_info_struct(png);
   ReadSource src{data, size, 0};
   auto decoded = std::make_unique<Decoded>();
-  if (!info || setjmp(png_jmpbuf(png))) {
+  Decoded& d = *decoded;
+  const bool acceptDamaged = params.AcceptDamaged;
+  QString damage;
+  if (!info) {
     png_destroy_read_struct(&png, &info, nullptr);
-    error = QString("Invalid PNG data: %1").arg(err.message);
+    error = "Out of memory";
     return false;
   }
-  png_set_read_fn(png, &src, readBytes);
-  png_set_user_limits(png, png_uint_32(kMaxImageSide), png_uint_32(kMaxImageSide));
-  png_set_chunk_malloc_max(png, 64u << 20);
-  png_read_info(png, info);
-
-  const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-  const int depth = png_get_bit_depth(png, info);
-  const int colour = png_get_color_type(png, info);
-  const bool trns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
-  params.BitsPerSample = depth;
-  params.SamplesPerPixel = png_get_channels(png, info);
-
-  // Choose what the rows become.
-  PixelFormat format;
-  bool alpha = (colour & PNG_COLOR_MASK_ALPHA) != 0 || trns;
-  if (trns) png_set_tRNS_to_alpha(png);
-  if (colour == PNG_COLOR_TYPE_PALETTE && !trns) {
-    format = PixelFormat::ie8p;
-    if (depth < 8) png_set_packing(png);
-  } else if (colour == PNG_COLOR_TYPE_PALETTE) {
-    png_set_palette_to_rgb(png);
-    format = PixelFormat::ie24RGB;
-  } else if ((colour & PNG_COLOR_MASK_COLOR) == 0) {
-    if (depth == 1 && !alpha) {
-      format = PixelFormat::ie1g;  // same bit order and sense as the bitmap
-    } else {
-      if (depth < 8) png_set_expand_gray_1_2_4_to_8(png);
-      format = depth == 16 ? PixelFormat::ie16g : PixelFormat::ie8g;
+  if (setjmp(png_jmpbuf(png))) {
+    // Damage after the header: a caller that takes what was read gets it.
+    damage = acceptDamaged ? damageOf(d, err.message) : QString();
+    if (damage.isEmpty()) {
+      png_destroy_read_struct(&png, &info, nullptr);
+      error = QString("Invalid PNG data: %1").arg(err.message);
+      return false;
     }
   } else {
-    format = depth == 16 ? PixelFormat::ie48RGB : PixelFormat::ie24RGB;
-    if (depth != 16) png_set_bgr(png);
-  }
+    if (acceptDamaged) shortenCutChunk(src);
+    png_set_read_fn(png, &src, readBytes);
+    png_set_user_limits(png, png_uint_32(kMaxImageSide), png_uint_32(kMaxImageSide));
+    png_set_chunk_malloc_max(png, 64u << 20);
+    png_read_info(png, info);
+
+    d.width = png_get_image_width(png, info);
+    d.height = png_get_image_height(png, info);
+    d.depth = png_get_bit_depth(png, info);
+    const int colour = png_get_color_type(png, info);
+    const bool trns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    params.BitsPerSample = d.depth;
+    params.SamplesPerPixel = png_get_channels(png, info);
+
+    // Choose what the rows become.
+    PixelFormat format;
+    d.alpha = (colour & PNG_COLOR_MASK_ALPHA) != 0 || trns;
+    if (trns) png_set_tRNS_to_alpha(png);
+    if (colour == PNG_COLOR_TYPE_PALETTE && !trns) {
+      format = PixelFormat::ie8p;
+      if (d.depth < 8) png_set_packing(png);
+    } else if (colour == PNG_COLOR_TYPE_PALETTE) {
+      png_set_palette_to_rgb(png);
+      png_set_bgr(png);
+      format = PixelFormat::ie24RGB;
+    } else if ((colour & PNG_COLOR_MASK_COLOR) == 0) {
+      if (d.depth == 1 && !d.alpha) {
+        format = PixelFormat::ie1g;  // same bit order and sense as the bitmap
+      } else {
+        if (d.depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+        format = d.depth == 16 ? PixelFormat::ie16g : PixelFormat::ie8g;
+      }
+    } else {
+      format = d.depth == 16 ? PixelFormat::ie48RGB : PixelFormat::ie24RGB;
+      if (d.depth != 16) png_set_bgr(png);
+    }
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-  if (depth == 16) png_set_swap(png);  // 16-bit samples in the machine's order
+    if (d.depth == 16) png_set_swap(png);  // 16-bit samples in the machine's order
 #endif
-  const int passes = png_set_interlace_handling(png);
-  png_read_update_info(png, info);
-  const size_t rowBytes = png_get_rowbytes(png, info);
-  if (!checkDeclaredSize(w, h, double(rowBytes) / double(w), size, error)) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return false;
+    d.passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    d.rowBytes = png_get_rowbytes(png, info);
+    if (!checkDeclaredSize(d.width, d.height, double(d.rowBytes) / double(d.width), size, error)) {
+      png_destroy_read_struct(&png, &info, nullptr);
+      return false;
+    }
+
+    d.image = Bitmap(int(d.width), int(d.height), format);
+    d.rowPointers.resize(d.height);
+    if (d.alpha) {
+      d.rows.resize(d.rowBytes * d.height);
+      for (png_uint_32 y = 0; y < d.height; ++y) d.rowPointers[y] = d.rows.data() + d.rowBytes * y;
+    } else {
+      for (png_uint_32 y = 0; y < d.height; ++y) d.rowPointers[y] = d.image.mutableScanline(int(y));
+    }
+    readRows(png, d, acceptDamaged);
+    png_read_end(png, nullptr);
   }
 
-  Bitmap& image = decoded->image;
-  image = Bitmap(int(w), int(h), format);
-  std::vector<png_bytep>& rows = decoded->rowPointers;
-  rows.resize(h);
-  if (alpha) {
-    decoded->rows.resize(rowBytes * h);
-    for (png_uint_32 y = 0; y < h; ++y) rows[y] = decoded->rows.data() + rowBytes * y;
-  } else {
-    for (png_uint_32 y = 0; y < h; ++y) rows[y] = image.mutableScanline(int(y));
-  }
-  for (int pass = 0; pass < passes; ++pass) png_read_rows(png, rows.data(), nullptr, h);
-  png_read_end(png, nullptr);
-
-  if (format == PixelFormat::ie8p) {
+  Bitmap& image = d.image;
+  if (image.format() == PixelFormat::ie8p) {
     png_colorp palette = nullptr;
     int count = 0;
     png_get_PLTE(png, info, &palette, &count);
@@ -145,23 +224,30 @@ bool readPng(const uint8_t* data, size_t size, Bitmap& out, IOParams& params, QS
   }
   png_destroy_read_struct(&png, &info, nullptr);
 
-  if (alpha) {
+  // Rows the data never reached are transparent.
+  const png_uint_32 w = d.width, h = d.height, covered = d.rowsDone ? h : d.rowsCovered;
+  if (d.alpha || covered < h) image.addAlpha();
+  if (d.alpha) {
     // Split the interleaved alpha off; 16-bit alpha keeps its high byte.
-    image.addAlpha();
-    const size_t sampleBytes = depth == 16 ? 2 : 1;
-    const size_t channels = rowBytes / (w * sampleBytes);
+    const size_t sampleBytes = d.depth == 16 ? 2 : 1;
+    const size_t channels = d.rowBytes / (w * sampleBytes);
     const size_t colourBytes = (channels - 1) * sampleBytes;
-    for (png_uint_32 y = 0; y < h; ++y) {
-      const uint8_t* s = rows[y];
-      uint8_t* d = image.mutableScanline(int(y));
+    for (png_uint_32 y = 0; y < covered; ++y) {
+      const uint8_t* s = d.rowPointers[y];
+      uint8_t* c = image.mutableScanline(int(y));
       uint8_t* a = image.mutableAlphaScanline(int(y));
       for (png_uint_32 x = 0; x < w; ++x, s += colourBytes + sampleBytes) {
-        std::memcpy(d + x * colourBytes, s, colourBytes);
+        std::memcpy(c + x * colourBytes, s, colourBytes);
         a[x] = sampleBytes == 2 ? s[colourBytes + 1] : s[colourBytes];
       }
     }
-    image.setAlphaFull(image.isOpaque());
   }
+  for (png_uint_32 y = covered; y < h; ++y) {
+    std::memset(image.mutableScanline(int(y)), 0, image.rowBytes());
+    std::memset(image.mutableAlphaScanline(int(y)), 0, image.alphaRowBytes());
+  }
+  if (image.hasAlpha()) image.setAlphaFull(image.isOpaque());
+  params.DamageReason = damage;
   out = std::move(image);
   return true;
 }

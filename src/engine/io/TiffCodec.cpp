@@ -113,10 +113,17 @@ bool isFax(TiffCompression c) {
          c == TiffCompression::G4FAX;
 }
 
+// What a damaged file's reading came to.
+struct Damage {
+  bool accept = false;  // the caller takes the part that could be read
+  QString reason;       // set when the picture is incomplete
+};
+
 // Strips of 8- or 16-bit grey or RGB, with at most one unassociated alpha sample, are
 // read sample by sample: the RGBA interface would premultiply alpha and cut 16 bits to 8.
+// Rows after one that cannot be read are transparent when the damage is accepted.
 bool readRowsDirectly(TIFF* t, uint32_t w, uint32_t h, uint16_t bps, uint16_t spp, bool colour, bool alpha,
-                      Bitmap& image, MemoryFile& file, QString& error) {
+                      Bitmap& image, MemoryFile& file, Damage& damage, QString& error) {
   const PixelFormat format = colour ? (bps == 16 ? PixelFormat::ie48RGB : PixelFormat::ie24RGB)
                                     : (bps == 16 ? PixelFormat::ie16g : PixelFormat::ie8g);
   const size_t sampleBytes = bps / 8;
@@ -132,8 +139,17 @@ bool readRowsDirectly(TIFF* t, uint32_t w, uint32_t h, uint16_t bps, uint16_t sp
   ByteBuffer line(static_cast<size_t>(lineSize));
   for (uint32_t y = 0; y < h; ++y) {
     if (TIFFReadScanline(t, line.data(), y, 0) < 0) {
-      error = "Invalid TIFF data: " + (file.error.isEmpty() ? QString("cannot decode row %1").arg(y) : file.error);
-      return false;
+      const QString why = file.error.isEmpty() ? QString("cannot decode row %1").arg(y) : file.error;
+      if (!damage.accept || y == 0) {
+        error = "Invalid TIFF data: " + why;
+        return false;
+      }
+      image.addAlpha();
+      for (uint32_t missing = y; missing < h; ++missing)
+        std::memset(image.mutableAlphaScanline(int(missing)), 0, image.alphaRowBytes());
+      damage.reason =
+          QString("The TIFF data breaks off at row %1 of %2 (%3); the rows below are transparent").arg(y + 1).arg(h).arg(why);
+      return true;
     }
     const uint8_t* s = line.data();
     uint8_t* d = image.mutableScanline(int(y));
@@ -164,28 +180,54 @@ bool readRowsDirectly(TIFF* t, uint32_t w, uint32_t h, uint16_t bps, uint16_t sp
   return true;
 }
 
-bool readThroughRgba(TIFF* t, uint32_t w, uint32_t h, uint16_t bps, bool grey, bool alpha, Bitmap& image,
-                     MemoryFile& file, QString& error) {
+// What the RGBA interface makes of an image.
+struct RasterKind {
+  uint16_t bps;
+  bool grey;           // one grey sample: kept grey
+  bool alpha;          // an alpha sample
+  bool premultiplied;  // the raster's colour is multiplied by its alpha
+};
+
+// A colour sample of a premultiplied raster with its alpha divided back out.
+uint8_t straightened(uint8_t v, uint8_t alpha) {
+  return alpha == 0 ? 0 : uint8_t(std::min(255, (v * 255 + alpha / 2) / alpha));
+}
+
+// Any other image through libtiff's RGBA interface. It stops at the first strip or tile
+// it cannot read; when the damage is accepted, what it drew before stays and the rest of
+// the raster, which starts transparent, stays so.
+bool readThroughRgba(TIFF* t, uint32_t w, uint32_t h, RasterKind kind, Bitmap& image, MemoryFile& file,
+                     Damage& damage, QString& error) {
   char message[1024] = {0};
   if (!TIFFRGBAImageOK(t, message)) {
     error = QString("Unsupported TIFF image: %1").arg(message);
     return false;
   }
   auto raster = std::make_unique<ByteBuffer>(size_t(w) * h * 4);
+  if (damage.accept) std::memset(raster->data(), 0, raster->size());
   if (!TIFFReadRGBAImageOriented(t, w, h, reinterpret_cast<uint32_t*>(raster->data()), ORIENTATION_TOPLEFT, 1) ||
       !file.error.isEmpty()) {
-    error = "Invalid TIFF data: " + (file.error.isEmpty() ? QString("cannot decode the image") : file.error);
-    return false;
+    const QString why = file.error.isEmpty() ? QString("cannot decode the image") : file.error;
+    const bool drawn = damage.accept && std::any_of(raster->begin(), raster->end(), [](uint8_t v) { return v != 0; });
+    if (!drawn) {
+      error = "Invalid TIFF data: " + why;
+      return false;
+    }
+    damage.reason = QString("The TIFF data breaks off (%1); the part of the picture after it is transparent").arg(why);
+    kind.alpha = true;
   }
   // The raster holds red, green, blue, alpha bytes per pixel, in that order in memory.
-  const PixelFormat format = grey ? (bps == 1 ? PixelFormat::ie1g : PixelFormat::ie8g) : PixelFormat::ie24RGB;
+  const PixelFormat format =
+      kind.grey ? (kind.bps == 1 ? PixelFormat::ie1g : PixelFormat::ie8g) : PixelFormat::ie24RGB;
   image = Bitmap(int(w), int(h), format);
-  if (alpha) image.addAlpha();
+  if (kind.alpha) image.addAlpha();
   for (uint32_t y = 0; y < h; ++y) {
-    const uint8_t* s = raster->data() + size_t(y) * w * 4;
+    uint8_t* s = raster->data() + size_t(y) * w * 4;
     uint8_t* d = image.mutableScanline(int(y));
-    uint8_t* a = alpha ? image.mutableAlphaScanline(int(y)) : nullptr;
+    uint8_t* a = kind.alpha ? image.mutableAlphaScanline(int(y)) : nullptr;
     for (uint32_t x = 0; x < w; ++x, s += 4) {
+      if (kind.premultiplied && s[3] < 255)
+        for (int c = 0; c < 3; ++c) s[c] = straightened(s[c], s[3]);
       if (format == PixelFormat::ie1g) {
         if (s[0] >= 128) d[x >> 3] |= uint8_t(0x80 >> (x & 7));
       } else if (format == PixelFormat::ie8g) {
@@ -236,8 +278,12 @@ bool readTiff(const uint8_t* data, size_t size, Bitmap& out, IOParams& params, Q
   uint16_t extraCount = 0;
   uint16_t* extra = nullptr;
   TIFFGetField(t, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
-  const bool alpha = extraCount > 0 && (extra[0] == EXTRASAMPLE_ASSOCALPHA || extra[0] == EXTRASAMPLE_UNASSALPHA);
-  const bool grey = (photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE) && spp == 1;
+  const bool associated = extraCount > 0 && extra[0] == EXTRASAMPLE_ASSOCALPHA;
+  const bool alpha = associated || (extraCount > 0 && extra[0] == EXTRASAMPLE_UNASSALPHA);
+  // libtiff's RGBA raster is premultiplied, except that it keeps a grey image's samples as
+  // they are stored.
+  const bool greyPhotometric = photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
+  const bool grey = greyPhotometric && spp == 1;
   uint16_t planar = PLANARCONFIG_CONTIG;
   TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &planar);
   const int colourSamples = photometric == PHOTOMETRIC_RGB ? 3 : photometric == PHOTOMETRIC_MINISBLACK ? 1 : 0;
@@ -251,12 +297,17 @@ bool readTiff(const uint8_t* data, size_t size, Bitmap& out, IOParams& params, Q
   TIFFGetFieldDefaulted(t, TIFFTAG_RESOLUTIONUNIT, &unit);
 
   Bitmap image;
+  Damage damage;
+  damage.accept = params.AcceptDamaged;
   if (direct) {
-    if (!readRowsDirectly(t, w, h, bps, spp, colourSamples == 3, extraCount == 1, image, file, error)) return false;
+    if (!readRowsDirectly(t, w, h, bps, spp, colourSamples == 3, extraCount == 1, image, file, damage, error))
+      return false;
     image = applyOrientation(image, orientation);
-  } else if (!readThroughRgba(t, w, h, bps, grey, alpha, image, file, error)) {
+  } else if (!readThroughRgba(t, w, h, {bps, grey, alpha, alpha && (!greyPhotometric || associated)}, image, file,
+                              damage, error)) {
     return false;
   }
+  params.DamageReason = damage.reason;
   if (image.hasAlpha()) image.setAlphaFull(image.isOpaque());
 
   params.BitsPerSample = bps;

@@ -14,6 +14,8 @@ target_sources(lumo_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Metadata.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ColorProfile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ImageInfo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ExifRows.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ColorCountCache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AlphaInterleave.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GifCodec.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WebpCodec.cpp

@@ -6,7 +6,12 @@
 #include <cstring>
 #include <stdexcept>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include "engine/pixels/Quantize.h"
+#include "platform/ParallelFor.h"
 
 namespace lumo {
 namespace {
@@ -34,12 +39,25 @@ void carryOver(const Bitmap& from, Bitmap& to) {
 }
 
 // A bitmap of `target` with the source's size and alignment, filled row by row by
-// `row(sourceRow, targetRow, width)`.
+// `row(sourceRow, targetRow, width)`, bands of rows on all cores. A row starts zeroed
+// for 1-bit targets, which set bits; other targets write every pixel, so only the
+// padding is cleared. Zeroing the whole plane first would cost as much as converting.
 template <class RowFn>
 Bitmap convertRows(const Bitmap& source, PixelFormat target, RowFn row) {
-  Bitmap out(source.width(), source.height(), target, source.bitAlignment());
-  uint8_t* bits = out.mutableBits();
-  for (int y = 0; y < source.height(); ++y) row(source.scanline(y), bits + out.rowBytes() * size_t(y), source.width());
+  const int width = source.width(), height = source.height();
+  const size_t rowBytes = Bitmap::rowLength(width, target, source.bitAlignment());
+  const size_t used = target == F::ie1g ? 0 : size_t(width) * size_t(bitsPerPixel(target) / 8);
+  ByteBuffer plane(rowBytes * size_t(height));
+  constexpr int kBand = 64;
+  parallelFor(size_t((height + kBand - 1) / kBand), [&](size_t band) {
+    const int y0 = int(band) * kBand, y1 = std::min(height, y0 + kBand);
+    for (int y = y0; y < y1; ++y) {
+      uint8_t* d = plane.data() + rowBytes * size_t(y);
+      std::memset(d + used, 0, rowBytes - used);
+      row(source.scanline(y), d, width);
+    }
+  });
+  Bitmap out = Bitmap::adoptRows(width, height, target, source.bitAlignment(), std::move(plane), 0);
   carryOver(source, out);
   return out;
 }
@@ -134,6 +152,74 @@ void toBgr(const uint8_t* in, uint8_t* bgr) {
 
 }  // namespace lab
 
+// The luminance of a row of 24-bit pixels, as luminance() gives it.
+void greyRowByPixel(const uint8_t* s, uint8_t* d, int w) {
+  for (int x = 0; x < w; ++x) d[x] = greyOf(s + 3 * x);
+}
+
+// Grey samples as 24-bit pixels.
+void greyToRgbRowByPixel(const uint8_t* s, uint8_t* d, int w) {
+  for (int x = 0; x < w; ++x) setGrey(d + 3 * x, s[x]);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("ssse3")]] void greyToRgbRowSsse3(const uint8_t* s, uint8_t* d, int w) {
+  int x = 0;
+  for (; x + 16 <= w; x += 16, d += 48) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+    __m128i* out = reinterpret_cast<__m128i*>(d);
+    _mm_storeu_si128(out, _mm_shuffle_epi8(v, _mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5)));
+    _mm_storeu_si128(out + 1, _mm_shuffle_epi8(v, _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10)));
+    _mm_storeu_si128(out + 2, _mm_shuffle_epi8(v, _mm_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15)));
+  }
+  greyToRgbRowByPixel(s + x, d, w - x);
+}
+
+// The luminance sixteen pixels at a time. Each pixel's blue and green, and red and green, are
+// spread into 16-bit lanes and multiplied pairwise with 32-bit sums: the green weight
+// 38470 does not fit a signed lane, so each pair takes half of it. The last of the four
+// loads reaches 4 bytes beyond the sixteen pixels, so a group needs two more after it.
+// Pixels p ... p + 3 as four 32-bit lanes.
+[[gnu::target("ssse3")]] inline __m128i fourGreys(const uint8_t* p) {
+  constexpr char z = char(0x80);  // a zero byte from the shuffle
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i blueGreen = _mm_shuffle_epi8(v, _mm_setr_epi8(0, z, 1, z, 3, z, 4, z, 6, z, 7, z, 9, z, 10, z));
+  const __m128i redGreen = _mm_shuffle_epi8(v, _mm_setr_epi8(2, z, 1, z, 5, z, 4, z, 8, z, 7, z, 11, z, 10, z));
+  const __m128i sum = _mm_add_epi32(_mm_madd_epi16(blueGreen, _mm_setr_epi16(7471, 19235, 7471, 19235, 7471, 19235, 7471, 19235)),
+                                    _mm_madd_epi16(redGreen, _mm_setr_epi16(19595, 19235, 19595, 19235, 19595, 19235, 19595, 19235)));
+  return _mm_srli_epi32(_mm_add_epi32(sum, _mm_set1_epi32(32768)), 16);
+}
+
+[[gnu::target("ssse3")]] void greyRowSsse3(const uint8_t* s, uint8_t* d, int w) {
+  int x = 0;
+  for (; x + 18 <= w; x += 16, s += 48) {
+    const __m128i low = _mm_packs_epi32(fourGreys(s), fourGreys(s + 12));
+    const __m128i high = _mm_packs_epi32(fourGreys(s + 24), fourGreys(s + 36));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_packus_epi16(low, high));
+  }
+  greyRowByPixel(s, d + x, w - x);
+}
+
+const bool kHasSsse3 = __builtin_cpu_supports("ssse3");
+
+void greyRow(const uint8_t* s, uint8_t* d, int w) {
+  if (kHasSsse3)
+    greyRowSsse3(s, d, w);
+  else
+    greyRowByPixel(s, d, w);
+}
+
+void greyToRgbRow(const uint8_t* s, uint8_t* d, int w) {
+  if (kHasSsse3)
+    greyToRgbRowSsse3(s, d, w);
+  else
+    greyToRgbRowByPixel(s, d, w);
+}
+#else
+void greyRow(const uint8_t* s, uint8_t* d, int w) { greyRowByPixel(s, d, w); }
+void greyToRgbRow(const uint8_t* s, uint8_t* d, int w) { greyToRgbRowByPixel(s, d, w); }
+#endif
+
 void checkTarget(PixelFormat target) {
   if (target == F::ieNull || !isValidPixelFormat(int(target))) throw std::invalid_argument("no pixel format to convert to");
 }
@@ -166,9 +252,7 @@ Bitmap convertToRGB24(const Bitmap& source) {
       });
     }
     case F::ie8g:
-      return convertRows(source, F::ie24RGB, [](const uint8_t* s, uint8_t* d, int w) {
-        for (int x = 0; x < w; ++x) setGrey(d + 3 * x, s[x]);
-      });
+      return convertRows(source, F::ie24RGB, greyToRgbRow);
     case F::ie16g:
       return convertRows(source, F::ie24RGB, [](const uint8_t* s, uint8_t* d, int w) {
         for (int x = 0; x < w; ++x) setGrey(d + 3 * x, narrow(load16(s + 2 * x)));
@@ -234,9 +318,7 @@ Bitmap convertFromRGB24(const Bitmap& rgb24, PixelFormat target) {
       return out;
     }
     case F::ie8g:
-      return convertRows(rgb24, target, [](const uint8_t* s, uint8_t* d, int w) {
-        for (int x = 0; x < w; ++x) d[x] = greyOf(s + 3 * x);
-      });
+      return convertRows(rgb24, target, greyRow);
     case F::ie16g:
       return convertRows(rgb24, target, [](const uint8_t* s, uint8_t* d, int w) {
         for (int x = 0; x < w; ++x) store16(d + 2 * x, widen(greyOf(s + 3 * x)));

@@ -3,7 +3,11 @@
 #include <array>
 #include <algorithm>
 #include <limits>
+#include <queue>
 #include <stdexcept>
+
+#include "engine/pixels/NearestColour.h"
+#include "platform/ParallelFor.h"
 
 namespace lumo {
 namespace {
@@ -88,18 +92,37 @@ struct Box {
 std::vector<Cell> histogram(const Bitmap& rgb24) {
   constexpr int shift = 8 - kCellBits;
   constexpr size_t mask = (size_t(1) << kCellBits) - 1;
-  std::vector<Cell> cells(size_t(1) << (3 * kCellBits));
-  for (int y = 0; y < rgb24.height(); ++y) {
-    const uint8_t* s = rgb24.scanline(y);
-    for (int x = 0; x < rgb24.width(); ++x, s += 3) {
-      Cell& c = cells[size_t(s[0] >> shift) | size_t(s[1] >> shift) << kCellBits | size_t(s[2] >> shift) << (2 * kCellBits)];
-      ++c.count;
-      for (size_t i = 0; i < 3; ++i) {
-        c.sum[i] += s[i];
-        c.sumOfSquares[i] += uint64_t(s[i]) * s[i];
+  constexpr size_t kCells = size_t(1) << (3 * kCellBits);
+  // Bands of rows counted on all cores, each core into a histogram of its own; the sums
+  // are whole numbers, so adding them up gives what one pass gives.
+  constexpr int kBand = 64;
+  const size_t bands = size_t((rgb24.height() + kBand - 1) / kBand);
+  std::vector<std::vector<Cell>> partial(parallelWorkers(bands));
+  parallelFor(bands, [&](size_t band, size_t worker) {
+    std::vector<Cell>& cells = partial[worker];
+    if (cells.empty()) cells.resize(kCells);
+    const int y1 = std::min(rgb24.height(), int(band + 1) * kBand);
+    for (int y = int(band) * kBand; y < y1; ++y) {
+      const uint8_t* s = rgb24.scanline(y);
+      for (int x = 0; x < rgb24.width(); ++x, s += 3) {
+        Cell& c = cells[size_t(s[0] >> shift) | size_t(s[1] >> shift) << kCellBits | size_t(s[2] >> shift) << (2 * kCellBits)];
+        ++c.count;
+        for (size_t i = 0; i < 3; ++i) {
+          c.sum[i] += s[i];
+          c.sumOfSquares[i] += uint64_t(s[i]) * s[i];
+        }
       }
     }
-  }
+  });
+  std::vector<Cell> cells(kCells);
+  for (const std::vector<Cell>& part : partial)
+    for (size_t i = 0; i < part.size(); ++i) {
+      cells[i].count += part[i].count;
+      for (size_t a = 0; a < 3; ++a) {
+        cells[i].sum[a] += part[i].sum[a];
+        cells[i].sumOfSquares[a] += part[i].sumOfSquares[a];
+      }
+    }
   for (size_t i = 0; i < cells.size(); ++i)
     cells[i].key = {uint8_t(i & mask), uint8_t(i >> kCellBits & mask), uint8_t(i >> (2 * kCellBits) & mask)};
   std::erase_if(cells, [](const Cell& c) { return c.count == 0; });
@@ -132,14 +155,19 @@ Box makeBox(const std::vector<Cell>& cells, size_t begin, size_t end) {
 
 std::vector<PaletteEntry> medianCut(std::vector<Cell> cells, int maxColours) {
   std::vector<Box> boxes{makeBox(cells, 0, cells.size())};
-  while (int(boxes.size()) < maxColours) {
+  // The splittable boxes by cost, the first of equal cost on top; a palette of thousands
+  // of entries then costs no more than a look at the top each time.
+  auto cheaper = [&boxes](size_t a, size_t b) {
+    return boxes[a].error < boxes[b].error || (boxes[a].error == boxes[b].error && a > b);
+  };
+  std::priority_queue<size_t, std::vector<size_t>, decltype(cheaper)> splittable(cheaper);
+  if (boxes.front().splittable()) splittable.push(0);
+  while (int(boxes.size()) < maxColours && !splittable.empty()) {
     // Split the box that costs most: large areas get fine steps, while a small spot of a
     // colour far from the rest still ends up with an entry of its own.
-    Box* worst = nullptr;
-    for (Box& b : boxes)
-      if (b.splittable() && (!worst || b.error > worst->error)) worst = &b;
-    if (!worst) break;  // every box is a single cell
-    const Box box = *worst;
+    const size_t worst = splittable.top();
+    splittable.pop();
+    const Box box = boxes[worst];
     const auto first = cells.begin() + std::ptrdiff_t(box.begin);
     const auto last = cells.begin() + std::ptrdiff_t(box.end);
     std::sort(first, last, [axis = box.axis](const Cell& a, const Cell& b) { return a.key[axis] < b.key[axis]; });
@@ -147,8 +175,10 @@ std::vector<PaletteEntry> medianCut(std::vector<Cell> cells, int maxColours) {
     uint64_t below = cells[box.begin].count;
     size_t mid = box.begin + 1;
     while (mid + 1 < box.end && below < box.count / 2) below += cells[mid++].count;
-    *worst = makeBox(cells, box.begin, mid);
+    boxes[worst] = makeBox(cells, box.begin, mid);
     boxes.push_back(makeBox(cells, mid, box.end));
+    for (const size_t part : {worst, boxes.size() - 1})
+      if (boxes[part].splittable()) splittable.push(part);
   }
 
   std::vector<PaletteEntry> palette;
@@ -160,46 +190,14 @@ std::vector<PaletteEntry> medianCut(std::vector<Cell> cells, int maxColours) {
   return palette;
 }
 
-// Nearest palette entry, searched once per cell of 6 bits per channel (at the cell's
-// centre) and remembered: a photo touches far fewer cells than it has pixels.
-class NearestColour {
- public:
-  explicit NearestColour(const std::vector<PaletteEntry>& palette)
-      : palette_(palette), cache_(size_t(1) << (3 * kBits), -1) {}
-
-  uint8_t operator()(const uint8_t* bgr) {
-    constexpr int shift = 8 - kBits;
-    int16_t& slot = cache_[size_t(bgr[0] >> shift) | size_t(bgr[1] >> shift) << kBits | size_t(bgr[2] >> shift) << (2 * kBits)];
-    if (slot < 0) {
-      constexpr int centre = 1 << (shift - 1);
-      constexpr int cellMask = 0xFF & ~((1 << shift) - 1);
-      slot = search((bgr[0] & cellMask) | centre, (bgr[1] & cellMask) | centre, (bgr[2] & cellMask) | centre);
-    }
-    return uint8_t(slot);
-  }
-
- private:
-  static constexpr int kBits = 6;
-
-  int16_t search(int b, int g, int r) const {
-    int best = 0;
-    int bestDistance = std::numeric_limits<int>::max();
-    for (size_t i = 0; i < palette_.size(); ++i) {
-      const int db = b - palette_[i].b, dg = g - palette_[i].g, dr = r - palette_[i].r;
-      const int d = db * db + dg * dg + dr * dr;
-      if (d < bestDistance) {
-        bestDistance = d;
-        best = int(i);
-      }
-    }
-    return int16_t(best);
-  }
-
-  const std::vector<PaletteEntry>& palette_;
-  std::vector<int16_t> cache_;
-};
-
 }  // namespace
+
+std::vector<PaletteEntry> medianCutPalette(const Bitmap& rgb24, int maxColours) {
+  if (rgb24.format() != PixelFormat::ie24RGB) throw std::invalid_argument("medianCutPalette needs an ie24RGB bitmap");
+  if (maxColours < 1) throw std::invalid_argument("a palette holds at least one colour");
+  if (rgb24.isNull()) return {};
+  return medianCut(histogram(rgb24), maxColours);
+}
 
 Bitmap quantizeToPalette(const Bitmap& rgb24, int maxColours) {
   if (rgb24.format() != PixelFormat::ie24RGB) throw std::invalid_argument("quantizeToPalette needs an ie24RGB bitmap");
@@ -207,15 +205,14 @@ Bitmap quantizeToPalette(const Bitmap& rgb24, int maxColours) {
   Bitmap out(rgb24.width(), rgb24.height(), PixelFormat::ie8p, rgb24.bitAlignment());
   if (out.isNull() || mapExactly(rgb24, out, maxColours)) return out;
 
-  const std::vector<PaletteEntry> palette = medianCut(histogram(rgb24), maxColours);
-  NearestColour nearest(palette);
+  NearestColour nearest(medianCutPalette(rgb24, maxColours));
   uint8_t* bits = out.mutableBits();
   for (int y = 0; y < rgb24.height(); ++y) {
     const uint8_t* s = rgb24.scanline(y);
     uint8_t* d = bits + out.rowBytes() * size_t(y);
-    for (int x = 0; x < rgb24.width(); ++x, s += 3) d[x] = nearest(s);
+    for (int x = 0; x < rgb24.width(); ++x, s += 3) d[x] = uint8_t(nearest(s));
   }
-  out.setPalette(palette);
+  out.setPalette(nearest.palette());
   return out;
 }
 

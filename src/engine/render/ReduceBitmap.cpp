@@ -277,13 +277,18 @@ Bitmap reduceBitmap(const Bitmap& source, int factor) {
   return out;
 }
 
-void reduceBitmapInto(const Bitmap& source, int factor, const QRect& changed, Bitmap& reduced) {
-  if (factor <= 1 || source.format() != PixelFormat::ie24RGB || reduced.format() != PixelFormat::ie24RGB) return;
+QRect blocksTouching(const Bitmap& source, int factor, const QRect& changed, const Bitmap& reduced) {
+  if (factor <= 1 || source.format() != PixelFormat::ie24RGB || reduced.format() != PixelFormat::ie24RGB) return {};
   const QRect inside = changed.intersected(QRect(0, 0, source.width(), source.height()));
-  if (inside.isEmpty() || source.hasAlpha() != reduced.hasAlpha()) return;
+  if (inside.isEmpty() || source.hasAlpha() != reduced.hasAlpha()) return {};
   const QRect blocks(QPoint(inside.left() / factor, inside.top() / factor),
                      QPoint(inside.right() / factor, inside.bottom() / factor));
-  if (!QRect(0, 0, reduced.width(), reduced.height()).contains(blocks)) return;
+  return QRect(0, 0, reduced.width(), reduced.height()).contains(blocks) ? blocks : QRect();
+}
+
+void reduceBitmapInto(const Bitmap& source, int factor, const QRect& changed, Bitmap& reduced) {
+  const QRect blocks = blocksTouching(source, factor, changed, reduced);
+  if (blocks.isEmpty()) return;
   reduceBlocks(source, factor, blocks, reduced);
   // Still fully opaque when the blocks made again are.
   for (int y = blocks.top(); y <= blocks.bottom() && reduced.alphaFull() && reduced.hasAlpha(); ++y)

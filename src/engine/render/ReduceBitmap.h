@@ -17,4 +17,9 @@ Bitmap reduceBitmap(const Bitmap& source, int factor);
 // reduced again in place, so the result equals reducing the whole source anew.
 void reduceBitmapInto(const Bitmap& source, int factor, const QRect& changed, Bitmap& reduced);
 
+// The blocks of `reduced`, made by reduceBitmap(source, factor) from a 24-bit source,
+// that touch the source pixels inside `changed`; empty when none do or when `reduced`
+// cannot be such a reduction of `source`.
+QRect blocksTouching(const Bitmap& source, int factor, const QRect& changed, const Bitmap& reduced);
+
 }  // namespace lumo

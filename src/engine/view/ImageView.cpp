@@ -25,6 +25,9 @@ namespace lumo {
 namespace {
 
 constexpr int kScrollStep = 20;  // pixels per arrow key or scroll-bar arrow
+// A change of at least this share of the visible part of a zoomed-out picture is drawn
+// quickly first, as a move is: the frame after it is the one the user waits for.
+constexpr double kQuickChangeShare = 0.25;
 
 // Drawn size of `pixels` at `scale`: at least one pixel, far inside int.
 int drawnLength(int pixels, double scale) { return int(std::clamp(std::lround(pixels * scale), 1L, long(1) << 30)); }
@@ -76,6 +79,7 @@ void ImageView::setColorProfile(const QByteArray& icc) {
 
 void ImageView::updateImage() {
   renderer_.levels().clear();
+  changedMuch();
   updateScrollBars();
   repaintAll();
 }
@@ -83,13 +87,18 @@ void ImageView::updateImage() {
 void ImageView::updateLayer(int index) {
   if (!layers_ || index < 0 || index >= layers_->count()) return;
   renderer_.levels().dropLayer(&layers_->at(index));
+  changedMuch();
   if (index == 0) updateScrollBars();  // the background's rectangle is the picture's
   invalidate(viewport()->rect());
 }
 
 void ImageView::updateRegion(const QRect& imageRect, int layer) {
   if (!layers_ || imageRect.isEmpty()) return;
-  renderer_.levels().updateRegion(*layers_, imageRect, layer, placement().level);
+  const QRect visible = visibleImageRect();
+  const QRect shownChange = imageRect.intersected(visible);
+  if (double(shownChange.width()) * shownChange.height() >= kQuickChangeShare * visible.width() * visible.height())
+    changedMuch();
+  renderer_.levels().updateRegion(*layers_, imageRect, layer);
   // A changed pixel reaches as far as the widest filter's support around it.
   const double scale = zoom_ / 100.0;
   const int margin = int(std::ceil(3 * std::max(1.0, scale))) + 2;
@@ -136,6 +145,7 @@ ViewPlacement ImageView::placement() const {
   if (picture.isEmpty()) return p;
   p.size = QSize(drawnLength(picture.width(), p.scale), drawnLength(picture.height(), p.scale));
   p.level = moving_ ? ViewRenderer::quickLevelFactor(p.scale, picture) : ViewRenderer::levelFactor(p.scale, picture);
+  p.quick = moving_;
   const QSize area = viewport()->size();
   // A picture smaller than the view is centred; a larger one follows the scroll bars.
   p.origin.setX(p.size.width() <= area.width() ? (area.width() - p.size.width()) / 2 : -horizontalScrollBar()->value());
@@ -261,13 +271,16 @@ void ImageView::prepareLevels() {
   // Reducing every layer of a large picture takes a moment: it is done here, with
   // progress, rather than in the middle of a paint.
   if (!layers_) return;
-  const int factor = placement().level;
-  if (factor == 1) return;
+  const ViewPlacement p = placement();
+  if (p.level == 1) return;
   bool built = false;
-  renderer_.levels().stack(*layers_, factor, [&](int done, int total) {
-    built = true;
-    emit progress(done * 100 / total);
-  });
+  renderer_.levels().stack(
+      *layers_, p.level,
+      [&](int done, int total) {
+        built = true;
+        emit progress(done * 100 / total);
+      },
+      p.quick);
   if (built) emit finishWork();
 }
 
@@ -288,6 +301,10 @@ void ImageView::moved() {
   if (!delayed_ || zoom_ == 100) return;
   moving_ = true;
   restTimer_.start();
+}
+
+void ImageView::changedMuch() {
+  if (zoom_ < 100) moved();
 }
 
 void ImageView::setBackgroundOuter(const QColor& colour) {

@@ -180,6 +180,9 @@ class ImageView : public QAbstractScrollArea {
   // The view moved: draw quickly (from the quick level, with a quick filter) until it
   // rests, then with the chosen filter from its own level.
   void moved();
+  // Much of the picture changed: when zoomed out, drawn quickly too until the view rests,
+  // since reducing and composing it anew at the chosen level takes longer than a frame.
+  void changedMuch();
   ResampleFilter drawingFilter() const;
   void layoutRulers();
   void repaintAll();

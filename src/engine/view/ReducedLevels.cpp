@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "engine/render/ReduceBitmap.h"
+#include "engine/view/QuickReduce.h"
 
 namespace lumo {
 
@@ -31,12 +32,31 @@ ReducedLevels::Levels& ReducedLevels::levelsOf(const ImageLayer& layer) {
   const Bitmap& bitmap = layer.bitmap;
   if (!madeFrom(levels, bitmap))
     levels =
-        Levels{bitmap.sharedPixels(), bitmap.alphaBits(), QSize(bitmap.width(), bitmap.height()), bitmap.format(), {}};
+        Levels{bitmap.sharedPixels(), bitmap.alphaBits(), QSize(bitmap.width(), bitmap.height()), bitmap.format(),
+               {}, {}, {}};
   return levels;
 }
 
+void ReducedLevels::refresh(const ImageLayer& layer, Levels& levels, int factor, Bitmap& level, bool quickly) {
+  const auto stale = levels.stale.find(factor);
+  if (quickly) {
+    if (stale == levels.stale.end()) return;
+    sampleReducedInto(layer.bitmap, factor, stale->second, level);
+    levels.sampled[factor] = levels.sampled[factor].united(stale->second);
+    levels.stale.erase(stale);
+    return;
+  }
+  const auto sampled = levels.sampled.find(factor);
+  QRect changed;
+  if (stale != levels.stale.end()) changed = stale->second;
+  if (sampled != levels.sampled.end()) changed = changed.united(sampled->second);
+  if (!changed.isEmpty()) reduceBitmapInto(layer.bitmap, factor, changed, level);
+  levels.stale.erase(factor);
+  levels.sampled.erase(factor);
+}
+
 const LayerStack& ReducedLevels::stack(const LayerStack& source, int factor,
-                                       const std::function<void(int, int)>& built) {
+                                       const std::function<void(int, int)>& built, bool quickly) {
   reduced_ = LayerStack();
   std::unordered_set<const Layer*> present;
   for (int i = 0; i < source.count(); ++i) {
@@ -50,7 +70,11 @@ const LayerStack& ReducedLevels::stack(const LayerStack& source, int factor,
       auto it = levels.byFactor.find(factor);
       if (it == levels.byFactor.end()) {
         it = levels.byFactor.emplace(factor, reduceBitmap(image->bitmap, factor)).first;
+        levels.stale.erase(factor);
+        levels.sampled.erase(factor);
         if (built) built(i + 1, source.count());
+      } else {
+        refresh(*image, levels, factor, it->second, quickly);
       }
       // The reduced bitmap covers the partial blocks at the edges too; a layer drawn at
       // its own size stays so, instead of being resampled by a fraction of a pixel.
@@ -71,8 +95,7 @@ QSize ReducedLevels::levelSize(const LayerStack& reduced) {
 
 void ReducedLevels::dropLayer(const Layer* layer) { layers_.erase(layer); }
 
-void ReducedLevels::updateRegion(const LayerStack& source, const QRect& region, int layer, int drawn) {
-  reduced_ = LayerStack();  // so that the levels are not shared while they are written
+void ReducedLevels::updateRegion(const LayerStack& source, const QRect& region, int layer) {
   if (source.isEmpty() || region.isEmpty()) return;
   const QPoint origin(truncated(source.at(0).PosX), truncated(source.at(0).PosY));
   for (int i = 0; i < source.count(); ++i) {
@@ -86,13 +109,14 @@ void ReducedLevels::updateRegion(const LayerStack& source, const QRect& region, 
     const bool straight = image->fRotate == 0 && image->fFlip == 0 && drawnAtOwnSize(*image);
     if (!straight || bitmap.format() != PixelFormat::ie24RGB) {
       levels.byFactor.clear();
+      levels.stale.clear();
+      levels.sampled.clear();
       continue;
     }
     const QPoint at(truncated(image->PosX) - origin.x(), truncated(image->PosY) - origin.y());
     const QRect local = region.translated(-at).intersected(QRect(0, 0, bitmap.width(), bitmap.height()));
     if (local.isEmpty()) continue;
-    std::erase_if(levels.byFactor, [&](const auto& entry) { return entry.first != drawn; });
-    for (auto& [factor, level] : levels.byFactor) reduceBitmapInto(bitmap, factor, local, level);
+    for (const auto& entry : levels.byFactor) levels.stale[entry.first] = levels.stale[entry.first].united(local);
   }
 }
 

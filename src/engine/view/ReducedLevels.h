@@ -19,19 +19,21 @@ class ReducedLevels {
   // `source` with every layer's geometry divided by `factor` (2, 4, 8, ...) and each
   // image layer's pixels reduced by it. A layer whose pixel plane is no longer the one
   // its levels were made from is reduced again. Valid until the next call. `built`, when
-  // given, hears of each layer reduced now (done, total) for a progress display.
+  // given, hears of each layer reduced now (done, total) for a progress display. Where a
+  // layer's pixels changed (updateRegion), its level is brought up to date there first:
+  // exactly, or, when `quickly` (a frame drawn while the view moves), by sampling, to be
+  // made exact when it is next asked for not quickly.
   const LayerStack& stack(const LayerStack& source, int factor,
-                          const std::function<void(int done, int total)>& built = {});
+                          const std::function<void(int done, int total)>& built = {}, bool quickly = false);
   // The size of the picture that stack composes.
   static QSize levelSize(const LayerStack& reduced);
 
   // The pixels of `layer` changed: its levels are made again when next needed.
   void dropLayer(const Layer* layer);
   // The pixels inside `region` of the picture (its coordinates) changed in layer `layer`
-  // of `source`, or in any when it is -1: their levels of factor `drawn`, the ones being
-  // drawn from, are brought up to date there; their other levels are dropped, to be made
-  // again when they are needed, rather than all being reduced again at every change.
-  void updateRegion(const LayerStack& source, const QRect& region, int layer, int drawn);
+  // of `source`, or in any when it is -1: each of their levels is brought up to date
+  // there when it is next drawn from, rather than all being reduced at every change.
+  void updateRegion(const LayerStack& source, const QRect& region, int layer);
   void clear();
 
  private:
@@ -44,7 +46,12 @@ class ReducedLevels {
     QSize size;
     PixelFormat format = PixelFormat::ieNull;
     std::map<int, Bitmap> byFactor;
+    // Per factor, the part of the layer's pixels its level no longer shows, and the part
+    // it shows only sampled.
+    std::map<int, QRect> stale, sampled;
   };
+  // Brings the level of `factor` of `layer` up to date where its pixels changed.
+  static void refresh(const ImageLayer& layer, Levels& levels, int factor, Bitmap& level, bool quickly);
   Levels& levelsOf(const ImageLayer& layer);
   static bool madeFrom(const Levels& levels, const Bitmap& bitmap);
 

@@ -95,7 +95,7 @@ QImage ViewRenderer::picturePart(const LayerStack& stack, const ViewPlacement& p
     return picture;
   }
   const int factor = placement.level;
-  const LayerStack& source = factor == 1 ? stack : levels_.stack(stack, factor);
+  const LayerStack& source = factor == 1 ? stack : levels_.stack(stack, factor, {}, placement.quick);
   const QSize levelSize = factor == 1 ? full : ReducedLevels::levelSize(source);
   const int w = placement.size.width(), h = placement.size.height();
   const int bands = (part.height() + kBandRows - 1) / kBandRows;

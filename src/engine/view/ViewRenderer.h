@@ -15,13 +15,16 @@ class QPainter;
 namespace lumo {
 
 // Where a view shows its picture: the view position of the picture's top left corner,
-// the size it is drawn at and the zoom (drawn pixels per picture pixel), and the
-// reduction of the layers it is drawn from (1, or a level factor of ViewRenderer).
+// the size it is drawn at and the zoom (drawn pixels per picture pixel), the reduction of
+// the layers it is drawn from (1, or a level factor of ViewRenderer), and whether it is
+// drawn quickly while the view moves (changed parts of the levels are then sampled
+// rather than averaged).
 struct ViewPlacement {
   QPoint origin;
   QSize size;
   double scale = 1;
   int level = 1;
+  bool quick = false;
 };
 
 // Draws parts of a view: the outer colour around the picture, a chessboard behind its

@@ -1,5 +1,6 @@
 #pragma once
 // Small pictures and comparisons shared by the codec tests.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -84,6 +85,38 @@ inline int alphaDiff(const Bitmap& a, const Bitmap& b) {
     for (int x = 0; x < a.width(); ++x)
       worst = std::max(worst, std::abs(int(a.alphaScanline(y)[x]) - int(b.alphaScanline(y)[x])));
   return worst;
+}
+
+// The colour and alpha of one pixel of a bitmap of any whole-byte or palette format,
+// red, green, blue, alpha on the 16-bit scale (an 8-bit v is v * 257).
+inline std::array<uint16_t, 4> rgba16At(const Bitmap& b, int x, int y) {
+  const uint8_t* row = b.scanline(y);
+  auto word = [&](size_t i) {
+    uint16_t v;
+    std::memcpy(&v, row + i * 2, 2);
+    return v;
+  };
+  std::array<uint16_t, 4> p{0, 0, 0, 65535};
+  switch (b.format()) {
+    case PixelFormat::ie1g: p[0] = p[1] = p[2] = (row[x >> 3] & (0x80 >> (x & 7))) ? 65535 : 0; break;
+    case PixelFormat::ie8g: p[0] = p[1] = p[2] = uint16_t(row[x] * 257); break;
+    case PixelFormat::ie16g: p[0] = p[1] = p[2] = word(size_t(x)); break;
+    case PixelFormat::ie8p: {
+      const PaletteEntry& e = b.palette()[row[x]];
+      p = {uint16_t(e.r * 257), uint16_t(e.g * 257), uint16_t(e.b * 257), 65535};
+      break;
+    }
+    case PixelFormat::ie24RGB:
+      p = {uint16_t(row[x * 3 + 2] * 257), uint16_t(row[x * 3 + 1] * 257), uint16_t(row[x * 3] * 257), 65535};
+      break;
+    case PixelFormat::ie48RGB: p = {word(size_t(x) * 3), word(size_t(x) * 3 + 1), word(size_t(x) * 3 + 2), 65535}; break;
+    default: {
+      const Bitmap rgb = convertToRGB24(b);
+      return rgba16At(rgb, x, y);
+    }
+  }
+  if (b.hasAlpha()) p[3] = uint16_t(b.alphaScanline(y)[x] * 257);
+  return p;
 }
 
 inline bool encode(int32_t code, const Bitmap& image, const IOParams& params, const QString& extension, QByteArray& out,

@@ -241,6 +241,51 @@ TEST_F(ImageFileTest, TiffRoundTripsWithEachCompression) {
   }
 }
 
+// Associated alpha stores colour premultiplied by alpha; the bitmap's alpha plane is
+// straight, so the colour is divided back out.
+TEST_F(ImageFileTest, TiffAssociatedAlphaComesBackAsStraightColour) {
+  struct Pixel {
+    uint8_t r, g, b, a;
+  };
+  const Pixel straight[] = {{200, 100, 50, 255}, {200, 100, 50, 128}, {240, 16, 128, 64}, {10, 250, 90, 200}};
+  TIFF* t = TIFFOpen(QFile::encodeName(path("assoc.tif")).constData(), "w");
+  ASSERT_NE(t, nullptr);
+  TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(4));
+  TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(1));
+  TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+  TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, uint16_t(4));
+  TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  const uint16_t kind = EXTRASAMPLE_ASSOCALPHA;
+  TIFFSetField(t, TIFFTAG_EXTRASAMPLES, uint16_t(1), &kind);
+  uint8_t row[16];
+  for (int x = 0; x < 4; ++x) {
+    const Pixel& p = straight[x];
+    row[x * 4] = uint8_t((p.r * p.a + 127) / 255);
+    row[x * 4 + 1] = uint8_t((p.g * p.a + 127) / 255);
+    row[x * 4 + 2] = uint8_t((p.b * p.a + 127) / 255);
+    row[x * 4 + 3] = p.a;
+  }
+  ASSERT_GE(TIFFWriteScanline(t, row, 0, 0), 0);
+  TIFFClose(t);
+
+  Bitmap back;
+  IOParams params;
+  QString error;
+  ASSERT_TRUE(loadImageFile(path("assoc.tif"), back, params, &error)) << error.toStdString();
+  ASSERT_EQ(back.format(), PixelFormat::ie24RGB);
+  ASSERT_TRUE(back.hasAlpha());
+  for (int x = 0; x < 4; ++x) {
+    const Pixel& p = straight[x];
+    const uint8_t* c = back.scanline(0) + x * 3;
+    EXPECT_EQ(back.alphaScanline(0)[x], p.a) << x;
+    const int slack = 255 / p.a + 1;  // what premultiplying rounded away
+    EXPECT_NEAR(c[2], p.r, slack) << x;
+    EXPECT_NEAR(c[1], p.g, slack) << x;
+    EXPECT_NEAR(c[0], p.b, slack) << x;
+  }
+}
+
 TEST_F(ImageFileTest, TiffJpegIsCloseAndCodesThatCannotApplyAreRefused) {
   const Bitmap image = gradient(64, 48);
   IOParams params;

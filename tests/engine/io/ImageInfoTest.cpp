@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "engine/io/ColorCountCache.h"
 #include "engine/io/FileTypeRegistry.h"
 #include "engine/io/ImageFile.h"
 #include "engine/pixels/PixelConvert.h"
@@ -133,6 +134,25 @@ TEST(ImageInfoTest, IptcFieldsReadAndWriteTheirDataSets) {
   setIptcFieldText(records, byName("City"), "Kiel");
   EXPECT_EQ(records.size(), 5u);
   EXPECT_EQ(records.back(), (IptcRecord{2, 90, "Kiel"}));
+}
+
+TEST(ImageInfoTest, TheColourCountIsKeptUntilTheRevisionChanges) {
+  Bitmap picture(4, 1, PixelFormat::ie24RGB);
+  picture.mutableScanline(0)[3] = 9;  // two colours
+  int made = 0;
+  const auto make = [&] {
+    ++made;
+    return picture;
+  };
+  ColorCountCache cache;
+  EXPECT_EQ(cache.count(1, make), 2u);
+  EXPECT_EQ(cache.count(1, make), 2u);
+  EXPECT_EQ(made, 1);
+  picture.mutableScanline(0)[6] = 7;
+  EXPECT_EQ(cache.count(2, make), 3u);
+  cache.invalidate();
+  EXPECT_EQ(cache.count(2, make), 3u);
+  EXPECT_EQ(made, 3);
 }
 
 }  // namespace

@@ -6,49 +6,22 @@
 
 #include <jpeglib.h>
 
+#include "JpegTestFiles.h"
 #include "engine/io/ImageFile.h"
 
 namespace lumo {
 namespace {
 
 // A 16 × 16 colour picture with some detail, so that every scan carries data.
-std::vector<uint8_t> testPixels() {
-  std::vector<uint8_t> rgb(16 * 16 * 3);
-  for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = uint8_t(i * 37 % 251);
-  return rgb;
+Bitmap testPicture() {
+  Bitmap b(16, 16, PixelFormat::ie24RGB);
+  for (int y = 0; y < 16; ++y)
+    for (int i = 0; i < 16 * 3; ++i) b.mutableScanline(y)[i] = uint8_t((y * 16 * 3 + i) * 37 % 251);
+  return b;
 }
 
-// Encodes the test picture with libjpeg itself: with `script` as the scan script, or
-// with the library's standard progression when it is empty.
 QByteArray progressiveJpeg(const std::vector<jpeg_scan_info>& script) {
-  jpeg_compress_struct c;
-  jpeg_error_mgr e;
-  c.err = jpeg_std_error(&e);
-  jpeg_create_compress(&c);
-  unsigned char* buffer = nullptr;
-  unsigned long length = 0;
-  jpeg_mem_dest(&c, &buffer, &length);
-  c.image_width = c.image_height = 16;
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  if (script.empty()) {
-    jpeg_simple_progression(&c);
-  } else {
-    c.scan_info = script.data();
-    c.num_scans = int(script.size());
-  }
-  jpeg_start_compress(&c, TRUE);
-  std::vector<uint8_t> rgb = testPixels();
-  for (JDIMENSION y = 0; y < 16; ++y) {
-    JSAMPROW row = rgb.data() + y * 16 * 3;
-    jpeg_write_scanlines(&c, &row, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  QByteArray bytes(reinterpret_cast<const char*>(buffer), qsizetype(length));
-  std::free(buffer);
-  return bytes;
+  return testjpeg::progressiveJpeg(testPicture(), script);
 }
 
 // A valid script of exactly `scans` scans (at most 2082): the DC of each component, then

@@ -14,24 +14,14 @@
 #include "engine/io/FileTypeRegistry.h"
 #include "engine/io/ImageFile.h"
 #include "engine/io/ImageInfo.h"
+#include "support/CameraMetadata.h"
 
 namespace lumo {
 namespace {
 
 // Files are given their metadata by Exiv2 itself, so that the fixtures do not depend on
 // the code under test; what a save wrote is read back the same way.
-QByteArray edited(const QByteArray& file, const std::function<void(Exiv2::Image&)>& edit) {
-  auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(file.constData()), long(file.size()));
-  image->readMetadata();
-  edit(*image);
-  image->writeMetadata();
-  Exiv2::BasicIo& io = image->io();
-  io.open();
-  QByteArray out(qsizetype(io.size()), '\0');
-  io.read(reinterpret_cast<Exiv2::byte*>(out.data()), long(out.size()));
-  io.close();
-  return out;
-}
+const auto& edited = testing::exiv2Edited;
 
 struct Found {
   Exiv2::ExifData exif;
@@ -290,8 +280,7 @@ TEST(MetadataTest, EditedFieldsWinOverTheKeptBlock) {
   EXPECT_EQ(iptcFieldText(reread.IPTC_Info, iptcField(kCaption)), "Café at dawn");
   EXPECT_EQ(iptcFieldText(reread.IPTC_Info, iptcField(kKeywords)), "sea; boats; gulls");
 
-  // Values a tag cannot hold leave it out rather than writing nonsense: the dialog
-  // stores -1 for an F-number that does not parse and 0 for such a resolution.
+  // Values a tag cannot hold leave it out rather than writing nonsense.
   params.EXIF_FNumber = -1;
   params.EXIF_XResolution = 0;
   const Found g = inspect(save("jpg", image, params));
@@ -351,7 +340,7 @@ TEST(MetadataTest, ResolutionFollowsTheImageUnlessEdited) {
   // EXIF without resolution tags leaves the TIFF's own as the writer made them.
   IOParams fromJpeg;
   ASSERT_TRUE(load(cameraFile("jpg", halves()), "camera.jpg", image, fromJpeg));
-  ASSERT_EQ(fromJpeg.EXIF_XResolution, kNoExifInt);
+  ASSERT_TRUE(std::isnan(fromJpeg.EXIF_XResolution));
   fromJpeg.DpiX = fromJpeg.DpiY = 240;
   ASSERT_TRUE(load(save("tif", image, fromJpeg), "dpi.tif", back, reread));
   EXPECT_EQ(reread.DpiX, 240);
@@ -474,6 +463,69 @@ TEST(MetadataTest, DamagedMetadataNeverCostsTheImage) {
     }
   }
   EXPECT_GT(withExif, 0);
+}
+
+TEST(MetadataTest, AResolutionWithAFractionIsKeptExactly) {
+  Bitmap image;
+  IOParams params;
+  ASSERT_TRUE(load(cameraFile("jpg", halves()), "camera.jpg", image, params));
+  params.EXIF_XResolution = 72.5;
+  params.EXIF_YResolution = 300;
+  const QByteArray saved = save("jpg", image, params);
+  EXPECT_EQ(inspect(saved).exifText("Exif.Image.XResolution"), "145/2");
+  Bitmap back;
+  IOParams reread;
+  ASSERT_TRUE(load(saved, "dpi.jpg", back, reread));
+  EXPECT_EQ(reread.EXIF_XResolution, 72.5);
+  EXPECT_EQ(reread.EXIF_YResolution, 300);
+}
+
+TEST(MetadataTest, RemovingExifLeavesNoGpsPositionAnywhereInTheSavedFile) {
+  // The camera file's EXIF holds a position, and its XMP repeats it with other EXIF
+  // facts beside properties of its own.
+  const QByteArray camera = edited(cameraFile("jpg", halves()), [](Exiv2::Image& file) {
+    file.xmpData()["Xmp.exif.GPSLatitude"] = "48,51.4N";
+    file.xmpData()["Xmp.exif.GPSLongitude"] = "2,17.6E";
+    file.xmpData()["Xmp.exif.DateTimeOriginal"] = "2024-05-06T07:08:09";
+    file.xmpData()["Xmp.tiff.Make"] = "Lumo Optics";
+    file.xmpData()["Xmp.aux.SerialNumber"] = "12345";
+    file.xmpData()["Xmp.exifEX.LensModel"] = "LX 50";
+  });
+  Bitmap image;
+  IOParams params;
+  ASSERT_TRUE(load(camera, "camera.jpg", image, params));
+  ASSERT_TRUE(params.XMP_Packet.contains("GPSLatitude"));
+  removeExif(params);
+  EXPECT_FALSE(params.EXIF_HasEXIFData);
+  for (const char* to : {"jpg", "tif"}) {
+    SCOPED_TRACE(to);
+    const QByteArray saved = save(to, image, params);
+    const Found f = inspect(saved);
+    for (const Exiv2::Exifdatum& d : f.exif) EXPECT_NE(d.groupName(), "GPSInfo") << d.key();
+    EXPECT_TRUE(f.exifText("Exif.Image.Make").empty());
+    for (const Exiv2::Xmpdatum& d : f.xmp) {
+      EXPECT_NE(d.groupName(), "exif") << d.key();
+      EXPECT_NE(d.groupName(), "tiff") << d.key();
+      EXPECT_NE(d.groupName(), "aux") << d.key();
+      EXPECT_NE(d.groupName(), "exifEX") << d.key();
+    }
+    EXPECT_FALSE(saved.contains("GPS"));
+    EXPECT_FALSE(saved.contains("Lumo Optics"));
+    // What is not EXIF stays.
+    EXPECT_EQ(f.xmpText("Xmp.dc.title"), "lang=\"x-default\" Harbour");
+    EXPECT_EQ(f.iptcText("Iptc.Application2.Caption"), "Harbour at dawn");
+  }
+  // A packet of EXIF facts alone goes whole, as does one the toolkit cannot read.
+  IOParams onlyExif;
+  onlyExif.XMP_Packet = "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF "
+                        "xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'><rdf:Description "
+                        "xmlns:exif='http://ns.adobe.com/exif/1.0/' exif:GPSAltitude='120/1'/></rdf:RDF></x:xmpmeta>";
+  removeExif(onlyExif);
+  EXPECT_TRUE(onlyExif.XMP_Packet.isEmpty());
+  IOParams unreadable;
+  unreadable.XMP_Packet = "<x:xmpmeta><exif:GPSLatitude>48,51N";
+  removeExif(unreadable);
+  EXPECT_TRUE(unreadable.XMP_Packet.isEmpty());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@ lumo_add_test(engine_io_tests
     ${CMAKE_CURRENT_LIST_DIR}/MetadataTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ColorProfileTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ImageInfoTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ExifRowsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NativeCodecsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MagickCodecsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PnmCodecTest.cpp
@@ -15,13 +16,17 @@ lumo_add_test(engine_io_tests
     ${CMAKE_CURRENT_LIST_DIR}/BmpCodecTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DicomCodecTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DocumentCodecsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PngReaderTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DamagedFilesTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PaletteReadersTest.cpp
   LIBS lumo_engine)
 # The tests make and read back fixtures with the libraries themselves: compression tags,
 # JPEG fixtures, DNG files, LibRaw's options, metadata, colour profiles, multi-frame
-# GIF and WebP files, HEIF and AVIF files, layered Photoshop files and DICOM transfer
-# syntaxes.
+# GIF and WebP files, HEIF and AVIF files, layered Photoshop files, DICOM transfer
+# syntaxes and PNG files of every kind with libpng's own decoding beside them.
 target_link_libraries(engine_io_tests PRIVATE
   PkgConfig::LIBTIFF
+  PNG::PNG
   JPEG::JPEG
   PkgConfig::LIBRAW
   exiv2lib

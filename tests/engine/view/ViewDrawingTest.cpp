@@ -2,9 +2,11 @@
 // colour management, and that changes and scrolls never leave old pixels on screen.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include <QColorSpace>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 
@@ -179,6 +181,66 @@ TEST(ViewDrawing, ChangedPixelsShowAtOnceAtEveryZoom) {
     for (ImageView* v : {view.get(), fresh.get()}) v->setZoom(other);
     EXPECT_EQ(maxDifference(viewportPixels(*view), viewportPixels(*fresh)), 0) << zoom << " then zoomed";
   }
+}
+
+// A change of the whole picture while zoomed out: the frame after it is drawn as a move
+// is, from the quick level (its changed part sampled rather than averaged) with the
+// quick filter; at rest the view shows exactly what a view with no delayed filtering
+// shows, also at the zoom where that level is the one drawn at rest. A small change is
+// drawn with the chosen filter at once.
+TEST(ViewDrawing, AWholeLayerChangeIsDrawnQuicklyFirstAndExactlyAtRest) {
+  const QSize picture(1500, 1000), area(400, 300);  // fitted: drawn from the level of 2, quickly from 4
+  LayerStack stack = patternStack(picture, 7);
+  stack.add(patternLayer(QRect(QPoint(0, 0), picture), 8));
+  stack.at(1).fOpacity = 0.5;
+  auto view = shownView(stack, area, 100, ResampleFilter::rfLinear, true);
+  auto undelayed = shownView(stack, area, 100, ResampleFilter::rfLinear);
+  view->fit();
+  undelayed->fit();
+  QTest::qWait(ImageView::kRestMilliseconds + 150);
+  const double scale = view->zoom() / 100;
+  ASSERT_EQ(ViewRenderer::levelFactor(scale, picture), 2);
+  ASSERT_EQ(ViewRenderer::quickLevelFactor(scale, picture), 4);
+
+  auto& top = static_cast<ImageLayer&>(stack.at(1));
+  auto change = [&](const QRect& rect) {
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+      uint8_t* row = top.bitmap.mutableScanline(y);
+      for (int x = rect.left() * 3; x < (rect.right() + 1) * 3; ++x) row[x] = uint8_t(255 - row[x]);
+    }
+    view->updateRegion(rect, 1);
+    undelayed->updateRegion(rect, 1);
+  };
+
+  change(QRect(QPoint(0, 0), picture));
+  ViewPlacement quick;
+  quick.scale = scale;
+  quick.size = QSize(int(std::lround(picture.width() * scale)), int(std::lround(picture.height() * scale)));
+  quick.origin = view->imageToView(QPointF(0, 0)).toPoint();
+  quick.level = 4;
+  QImage quickly(area, QImage::Format_ARGB32_Premultiplied);
+  {
+    ViewRenderer renderer;
+    QPainter painter(&quickly);
+    renderer.paint(painter, &stack, quick, quickly.rect(), ResampleFilter::rfFastLinear);
+  }
+  const QImage first = viewportPixels(*view).convertToFormat(quickly.format()),
+               atRest = viewportPixels(*undelayed).convertToFormat(quickly.format());
+  EXPECT_GT(maxDifference(first, atRest), 0);
+  EXPECT_GT(maxDifference(first, quickly), 0);  // sampled where it changed
+  EXPECT_LT(meanDifference(first, quickly), 1.0);
+  QTest::qWait(ImageView::kRestMilliseconds + 150);
+  EXPECT_EQ(maxDifference(viewportPixels(*view), atRest), 0);
+
+  change(QRect(700, 500, 20, 20));
+  EXPECT_EQ(maxDifference(viewportPixels(*view), viewportPixels(*undelayed)), 0);
+
+  // Zoomed out to where the level drawn quickly before is the one drawn at rest.
+  const double further = view->zoom() / 2;
+  for (ImageView* v : {view.get(), undelayed.get()}) v->setZoom(further);
+  ASSERT_EQ(ViewRenderer::levelFactor(view->zoom() / 100, picture), 4);
+  QTest::qWait(ImageView::kRestMilliseconds + 150);
+  EXPECT_EQ(maxDifference(viewportPixels(*view), viewportPixels(*undelayed)), 0);
 }
 
 TEST(ViewDrawing, ReducedLevelsAreMadeAgainWhenALayerChanges) {
