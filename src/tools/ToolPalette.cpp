@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -55,6 +57,26 @@ std::optional<ToolId> toolOfKind(const Layer& layer) {
   }
 }
 
+// A tool's icon at the usual screen scales; disabled, it is drawn faint, since the
+// style's own disabled look of a light drawing on the dark theme can hardly be told
+// from the enabled one.
+QIcon toolIcon(const char* button) {
+  const QIcon drawing(QStringLiteral(":/tools/%1.svg").arg(QLatin1String(button)));
+  QIcon icon;
+  for (const int scale : {1, 2, 3}) {
+    const QPixmap drawn = drawing.pixmap(QSize(kIconSize, kIconSize) * scale);
+    QPixmap faint(drawn.size());
+    faint.fill(Qt::transparent);
+    QPainter painter(&faint);
+    painter.setOpacity(0.35);
+    painter.drawPixmap(0, 0, drawn);
+    painter.end();
+    icon.addPixmap(drawn, QIcon::Normal);
+    icon.addPixmap(faint, QIcon::Disabled);
+  }
+  return icon;
+}
+
 }  // namespace
 
 void removeSelection(VersionModel& version) {
@@ -100,7 +122,7 @@ void ToolPalette::buildButtons(QWidget* panelTop) {
     button->setFocusPolicy(Qt::TabFocus);
     button->setFixedSize(kButtonSize, kButtonSize);
     button->setIconSize(QSize(kIconSize, kIconSize));
-    button->setIcon(QIcon(QStringLiteral(":/tools/%1.svg").arg(QLatin1String(tool.button))));
+    button->setIcon(toolIcon(tool.button));
     setHintKey(button, tool.hint);
     // Until its piece gives the palette its steps, a tool stays disabled.
     button->setProperty("unavailable", true);
