@@ -70,6 +70,23 @@ void mouse(ImageView& view, QEvent::Type type, QPoint at, Qt::MouseButton button
   QApplication::sendEvent(view.viewport(), &event);
 }
 
+// Counts the paints of a widget.
+struct PaintCounter : QObject {
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    paints += event->type() == QEvent::Paint;
+    return false;
+  }
+};
+PaintCounter painted;
+
+// The view paints what changed now, as it does when the window system asks for the
+// next frame (which the offscreen platform does only a few milliseconds later).
+void paintNow(ImageView& view) {
+  QEvent frame(QEvent::UpdateRequest);
+  QApplication::sendEvent(view.window(), &frame);
+}
+
 // The fastest frame of a drag of the layer: each step moves the mouse a few pixels and
 // ends when the view has painted.
 double dragFrame(ImageView& view, LayerTool& tool, LayerStack& stack) {
@@ -80,11 +97,13 @@ double dragFrame(ImageView& view, LayerTool& tool, LayerStack& stack) {
   auto step = [&](QPoint by) {
     at += by;
     mouse(view, QEvent::MouseMove, at);
-    QCoreApplication::processEvents();
+    paintNow(view);
   };
   step(QPoint(4, 3));  // the drag begins
   double best = 1e30;
+  const int paintsBefore = painted.paints;
   for (int i = 0; i < 12; ++i) best = std::min(best, seconds([&] { step(QPoint(i % 2 ? 3 : -2, 2)); }));
+  if (painted.paints - paintsBefore < 12) std::fprintf(stderr, "bench_tools: %d frames of 12 painted\n", painted.paints - paintsBefore);
   mouse(view, QEvent::MouseButtonRelease, at);
   QCoreApplication::processEvents();
   if (tool.dragging()) std::fprintf(stderr, "bench_tools: the drag did not end\n");
@@ -107,15 +126,17 @@ void viewFigures() {
   view.setLayers(&stack);
   view.setHistory(&history);
   view.show();
+  view.viewport()->installEventFilter(&painted);
   QCoreApplication::processEvents();
   LayerTool tool;
   view.setTool(&tool);
 
-  view.setZoom(100);
-  QCoreApplication::processEvents();
+  view.fit();
+  view.setZoom(100);  // about the middle of the picture, where the layer lies
+  paintNow(view);
   const double at100 = dragFrame(view, tool, stack);
   view.fit();
-  QCoreApplication::processEvents();
+  paintNow(view);
   const double fitted = dragFrame(view, tool, stack);
   report("tools_drag_layer_frame_100pct", at100 * 1000, "ms", "<=", 8);
   report("tools_drag_layer_frame_100pct_vs_compose", at100 / compose, "ratio", "report", 0);
@@ -130,12 +151,12 @@ void viewFigures() {
   double click = 1e30;
   for (int i = 0; i < 5; ++i) {
     view.fit();
-    QCoreApplication::processEvents();
+    paintNow(view);
     const QPoint at(kViewSize.width() / 2 + 40 * i, kViewSize.height() / 2);
     click = std::min(click, seconds([&] {
                        mouse(view, QEvent::MouseButtonPress, at);
                        mouse(view, QEvent::MouseButtonRelease, at);
-                       QCoreApplication::processEvents();
+                       paintNow(view);
                      }));
   }
   report("tools_zoom_click_frame_fit", click * 1000, "ms", "<=", 16);
