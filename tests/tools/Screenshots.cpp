@@ -1,8 +1,6 @@
 // `tools_screenshots OUTDIR`: the real window with the example photo open, as PNG files
 // in OUTDIR: the tool palette with its icons, the layer tool on a turned layer with its
 // grips, the ruler measuring an angle, and the zoom tool's rubber band.
-#include <cstdio>
-
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -17,31 +15,21 @@
 #include "engine/io/ImageFile.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserFolders.h"
+#include "support/Screenshots.h"
 #include "tools/RulerPage.h"
 #include "tools/ToolPalette.h"
 #include "tools/ZoomPage.h"
 
 using namespace lumo;
 
-namespace {
-
-bool save(QWidget& widget, const QString& path) {
-  QCoreApplication::processEvents();
-  const bool ok = widget.grab().save(path);
-  if (!ok) std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-  return ok;
-}
-
-}  // namespace
+using testing::saveScreenshot;
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   applyDarkStyle(app);
-  if (argc != 2 || !QDir().mkpath(argv[1])) {
-    std::fputs("usage: tools_screenshots OUTDIR\n", stderr);
-    return 2;
-  }
-  const QDir out(argv[1]);
+  const std::optional<QDir> folder = testing::screenshotFolder(argc, argv, "tools_screenshots");
+  if (!folder) return 2;
+  const QDir& out = *folder;
   QTemporaryDir root;
   setUserFoldersRoot(root.path(), QStringLiteral(LUMO_SOURCE_DIR "/data"));
   SettingsStore store(QDir(root.path()).filePath("settings.ini"));
@@ -61,7 +49,7 @@ int main(int argc, char** argv) {
 
   // The palette: the buttons above the picture and the pages on the left.
   palette.chooseTool(ToolId::Cursor);
-  ok &= save(window, out.filePath("palette.png"));
+  ok &= saveScreenshot(window, out.filePath("palette.png"));
 
   // A shape layer turned by 30 degrees, selected, with its box and grips.
   {
@@ -75,7 +63,7 @@ int main(int argc, char** argv) {
     version.layers().selectOnly(index);
     view->updateImage();
     palette.chooseTool(ToolId::Cursor);
-    ok &= save(*view, out.filePath("layer_grips.png"));
+    ok &= saveScreenshot(*view, out.filePath("layer_grips.png"));
   }
 
   // The ruler measuring an angle: one leg dragged, the second clicked.
@@ -87,7 +75,7 @@ int main(int argc, char** argv) {
   QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, shown({1400, 1200}));
   QTest::mouseMove(surface, shown({1100, 400}));
   QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, shown({1100, 400}));
-  ok &= save(*view, out.filePath("ruler_angle.png"));
+  ok &= saveScreenshot(*view, out.filePath("ruler_angle.png"));
 
   // The zoom tool's rubber band while it is dragged.
   palette.chooseTool(ToolId::Zoom);
@@ -95,8 +83,8 @@ int main(int argc, char** argv) {
   QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, shown({300, 300}));
   QTest::mouseMove(surface, shown({700, 600}));
   QTest::mouseMove(surface, shown({1200, 900}));
-  ok &= save(*view, out.filePath("zoom_band.png"));
+  ok &= saveScreenshot(*view, out.filePath("zoom_band.png"));
   QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, shown({1200, 900}));
-  ok &= save(*view, out.filePath("zoom_after.png"));
+  ok &= saveScreenshot(*view, out.filePath("zoom_after.png"));
   return ok ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 
 #include "support/WidgetEnvironment.h"
+#include "ViewFixture.h"
 #include "ViewTestPictures.h"
 #include "engine/view/ImageView.h"
 #include "engine/view/RulerBand.h"
@@ -17,27 +18,7 @@
 namespace lumo {
 namespace {
 
-class ImageViewTest : public ::testing::Test {
- protected:
-  // A view whose viewport is exactly `area` (no scroll bars, no rulers).
-  void makeView(QSize picture, QSize area = QSize(300, 200)) {
-    stack = patternStack(picture);
-    view = std::make_unique<ImageView>();
-    view->setScrollBarsAlwaysVisible(false);
-    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view->resize(area);
-    view->setLayers(&stack);
-    view->show();
-  }
-  void expectNear(QPointF a, QPointF b, double tolerance) {
-    EXPECT_NEAR(a.x(), b.x(), tolerance);
-    EXPECT_NEAR(a.y(), b.y(), tolerance);
-  }
-
-  LayerStack stack;
-  std::unique_ptr<ImageView> view;
-};
+using ImageViewTest = ViewFixture;
 
 TEST_F(ImageViewTest, DefaultsOfAVersionView) {
   ImageView v;

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "ViewFixture.h"
 #include "ViewTestPictures.h"
 #include "engine/history/History.h"
 #include "engine/view/ImageView.h"
@@ -23,18 +24,11 @@
 namespace lumo {
 namespace {
 
-class ViewToolsTest : public ::testing::Test {
- public:  // the gestures of the case tables reach in
+class ViewToolsTest : public ViewFixture {
+ public:
   // A view whose viewport is exactly `area`, showing `picture` at 100 %.
   void makeView(QSize picture, QSize area = QSize(300, 200)) {
-    stack = patternStack(picture);
-    view = std::make_unique<ImageView>();
-    view->setScrollBarsAlwaysVisible(false);
-    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view->resize(area);
-    view->setLayers(&stack);
-    view->show();
+    ViewFixture::makeView(picture, area);
     view->setZoom(100);
   }
   QWidget* vp() const { return view->viewport(); }
@@ -44,13 +38,6 @@ class ViewToolsTest : public ::testing::Test {
     for (QPoint at : {(from + to) / 2, to}) QTest::mouseEvent(QTest::MouseMove, vp(), Qt::NoButton, modifiers, at);
     QTest::mouseRelease(vp(), Qt::LeftButton, modifiers, to);
   }
-  void expectNear(QPointF a, QPointF b, double tolerance) {
-    EXPECT_NEAR(a.x(), b.x(), tolerance);
-    EXPECT_NEAR(a.y(), b.y(), tolerance);
-  }
-
-  LayerStack stack;
-  std::unique_ptr<ImageView> view;
 };
 
 // ---- Cursors ----
