@@ -10,6 +10,8 @@
 #include "filecommands/CullAndOpenDialog.h"
 #include "filecommands/FormNewImage.h"
 #include "rawimport/FormRAWImport.h"
+#include "tools/FormToolSizeAdjustment.h"
+#include "tools/FormTrackBar.h"
 #include "versions/VersionPresets.h"
 #include "versions/VersionPresetsSelection.h"
 
@@ -22,6 +24,8 @@ Forms::Forms(SettingsStore& store)
       frmBatchConverter(std::make_unique<TfrmBatchConverter>(mainForm.get())),
       FormEncrypt(std::make_unique<TFormEncrypt>(mainForm.get())),
       frmResize(std::make_unique<TfrmResize>(mainForm.get())),
+      FormTrackBar(std::make_unique<TFormTrackBar>(mainForm.get())),
+      FormToolSizeAdjustment(std::make_unique<TFormToolSizeAdjustment>(mainForm.get())),
       FormRGBChannels(std::make_unique<TFormRGBChannels>(mainForm.get())),
       FormPresetEditor(std::make_unique<TFormPresetEditor>(mainForm.get())),
       FormPresetSelection(std::make_unique<TFormPresetSelection>(*FormPresetEditor, mainForm.get())),

@@ -19,7 +19,6 @@
 
 class QProgressBar;
 class QSplitter;
-class QStackedWidget;
 class QTabWidget;
 class QToolButton;
 
@@ -41,6 +40,7 @@ class SettingsStore;
 class StartScreen;
 class StatusBar;
 class TabsList;
+class ToolPalette;
 class TitleBar;
 class VersionView;
 class VersionsPanel;
@@ -118,6 +118,7 @@ class LumoraMainForm : public QWidget, public Workspace {
   MainActions& actions() override { return *actions_; }
   const MainActions& actions() const { return *actions_; }
   HistoryPanel& historyPanel() const { return *history_; }
+  ToolPalette& toolPalette() const { return *palette_; }
   ProgramSeams& seams() override { return seams_; }
   RecentFiles& recentFiles() override { return recent_; }
   void rebuildRecentMenu() override;  // the "Open Recent" submenu from the recent list
@@ -195,7 +196,7 @@ class LumoraMainForm : public QWidget, public Workspace {
   QSplitter* Splitter1 = nullptr;
   QSplitter* Splitter2 = nullptr;
   QWidget* PanelLeft = nullptr;
-  QStackedWidget* pcControls = nullptr;
+  QTabWidget* pcControls = nullptr;
   QWidget* PanelRight = nullptr;
   QTabWidget* PageControlTools = nullptr;
   QTabWidget* PageControlLayersAndVersions = nullptr;
@@ -209,6 +210,7 @@ class LumoraMainForm : public QWidget, public Workspace {
   StatusBar* pnlStatus = nullptr;
   VersionsPanel* versions_ = nullptr;
   HistoryPanel* history_ = nullptr;
+  ToolPalette* palette_ = nullptr;
 };
 
 }  // namespace lumo

@@ -46,6 +46,7 @@
 #include "engine/render/VectorPaint.h"
 #include "filecommands/FileCommands.h"
 #include "filecommands/OpenCommand.h"
+#include "tools/ToolPalette.h"
 #include "platform/SettingsStore.h"
 #include "settings/Translation.h"
 #include "update/UpdateCommands.h"
@@ -107,6 +108,7 @@ void LumoraMainForm::bindCommands() {
   plugIns_ = new PlugInCommands(*this, this);
   connect(&seams_, &ProgramSeams::UpdateThirdPartyFiltersList, plugIns_, &PlugInCommands::UpdateThirdPartyFiltersList);
   bindCommandButtons(this, a);
+  palette_->bindCommands();
 
   // The start screen's buttons are the open and new commands, enabled as they are.
   for (auto [button, name] : {std::pair{panStartScreen->btnStartOpen, "ActionOpen"},
@@ -181,6 +183,7 @@ void LumoraMainForm::UpdateButtonStatus() {
     state.versionCount = activeDocument()->count();
     state.selectedVersionIndex = versions_ ? versions_->selectedIndex() : -1;
     state.hasSelection = !view->version().Selection.isEmpty();
+    state.snapToGrid = view->version().LayersSnapToGrid;
   }
   lumo::UpdateButtonStatus(this, *actions_, state, TranslateText);
   updateWindowColour();

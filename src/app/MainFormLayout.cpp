@@ -7,7 +7,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSplitter>
-#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -29,6 +28,7 @@
 #include "commands/plugins/PlugInCommands.h"
 #include "engine/render/VectorPaint.h"
 #include "settings/Translation.h"
+#include "tools/ToolPalette.h"
 #include "versions/VersionPresets.h"
 #include "versions/VersionsFromPresets.h"
 #include "versions/VersionsPanel.h"
@@ -84,9 +84,6 @@ void LumoraMainForm::buildLayout() {
   PanelLeft->setMinimumWidth(180);
   auto* left = new QVBoxLayout(PanelLeft);
   left->setContentsMargins(7, 0, 0, 0);
-  pcControls = new QStackedWidget(PanelLeft);
-  pcControls->setObjectName("pcControls");
-  left->addWidget(pcControls);
 
   panBackground = new QWidget(Splitter2);
   panBackground->setObjectName("panBackground");
@@ -99,6 +96,8 @@ void LumoraMainForm::buildLayout() {
   auto* top = new QHBoxLayout(PanelTop);
   top->setContentsMargins(4, 2, 4, 2);
   top->addStretch();
+  palette_ = new ToolPalette(*this, PanelTop, PanelLeft);
+  pcControls = palette_->pcControls();
   btnTabsList = new QToolButton(PanelTop);
   btnTabsList->setObjectName("btnTabsList");
   btnTabsList->setArrowType(Qt::DownArrow);
@@ -224,6 +223,7 @@ void LumoraMainForm::TranslateInterface() {
   panStartScreen->translate();
   versions_->translate();
   history_->translate();
+  palette_->translate();
   plugIns_->translate();
   TitleBarPanel1->retranslate();
   pnlStatus->Label2->setText(TranslateText("Zoom") + ":");

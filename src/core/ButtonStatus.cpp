@@ -109,7 +109,9 @@ void UpdateButtonStatus(QWidget* window, const MainActions& actions, const Comma
                         const std::function<QString(const QString&)>& tr) {
   for (QAction* action : actions.all()) action->setEnabled(state.holds(actions.needs(action)) && actions.hasHandler(action));
   for (const ControlRule& rule : kControls)
-    if (QWidget* control = window->findChild<QWidget*>(rule.name)) control->setEnabled(state.holds(rule.needs));
+    if (QWidget* control = window->findChild<QWidget*>(rule.name))
+      // A control whose piece is not there yet (a tool without its steps) stays disabled.
+      control->setEnabled(state.holds(rule.needs) && !control->property("unavailable").toBool());
 
   const bool canUndo = state.hasView && state.canUndo;
   const bool canRedo = state.hasView && state.canRedo;

@@ -258,6 +258,9 @@ constexpr CommandRow kCommands[] = {
     // Commands that sit in no menu: headings without an operation, and the two
     // placeholders of the language submenu, which the window rebuilds at start.
     {"ActionAdjustColors", nullptr, "Colors", "Adjust Colors", NoOperation},
+    // The view's context menu zooms by a step about the middle of the view.
+    {"ActionViewZoomIn", nullptr, "View", "Zoom In"},
+    {"ActionViewZoomOut", nullptr, "View", "Zoom Out"},
     {"ActionEffectsColors0", nullptr, "Colors", "Colors", NoOperation},
     {"ActionTrueColor", nullptr, "Colors", "True Color", NoOperation},
     {"ActionDenoise", nullptr, "Filters", "Denoise", NoOperation},

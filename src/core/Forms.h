@@ -16,6 +16,8 @@ class TFormEncrypt;
 class TFormPresetEditor;
 class TFormPresetSelection;
 class TFormRAWImport;
+class TFormToolSizeAdjustment;
+class TFormTrackBar;
 class TfrmResize;
 class TFormRGBChannels;
 
@@ -28,6 +30,8 @@ struct Forms {
   std::unique_ptr<TfrmBatchConverter> frmBatchConverter;
   std::unique_ptr<TFormEncrypt> FormEncrypt;
   std::unique_ptr<TfrmResize> frmResize;
+  std::unique_ptr<TFormTrackBar> FormTrackBar;
+  std::unique_ptr<TFormToolSizeAdjustment> FormToolSizeAdjustment;
   std::unique_ptr<TFormRGBChannels> FormRGBChannels;
   std::unique_ptr<TFormPresetEditor> FormPresetEditor;
   std::unique_ptr<TFormPresetSelection> FormPresetSelection;

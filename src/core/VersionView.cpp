@@ -8,6 +8,7 @@ namespace lumo {
 VersionView::VersionView(VersionModel& model, QWidget* parent) : ImageView(parent), model_(model) {
   setLayers(&model.layers());
   setSelection(&model.version().Selection);
+  setHistory(&model.history());
   setColorProfile(model.version().IO.InputICCProfile);
   connect(&model, &VersionModel::changed, this, &VersionView::redraw);
   connect(&model, &VersionModel::selectionChanged, this, [this] { setSelection(&model_.version().Selection); });

@@ -19,6 +19,8 @@
 #include <QVBoxLayout>
 
 #include "engine/render/VectorPaint.h"
+#include "engine/view/tools/HandTool.h"
+#include "engine/view/tools/ZoomTool.h"
 #include "engine/widgets/FolderTree.h"
 #include "engine/widgets/ImagePreview.h"
 #include "engine/widgets/ThumbnailGrid.h"
@@ -55,7 +57,7 @@ TFormCullAndOpenDialog::TFormCullAndOpenDialog(SettingsStore& store, QWidget* pa
   NewImageEnView->setBackgroundOuter(vector::toQColor(kOuterColour));
   NewImageEnView->setZoomFilter(ResampleFilter(kPreviewZoomFilter), true);
   NewImageEnView->setWheelZoomInverted(true);
-  NewImageEnView->setMouseInteract(ImageView::miScroll);
+  NewImageEnView->setTool(std::make_unique<HandTool>());
   ImageEnFolderMView1->setExclusionMask(kVideoExtensions);
   TrackBar1->setRange(kMinThumbnail, std::max(kMinThumbnail, ImageEnFolderMView1->thumbnailSize()));
   TrackBar1->setValue(ImageEnFolderMView1->thumbnailSize());
@@ -79,9 +81,9 @@ TFormCullAndOpenDialog::TFormCullAndOpenDialog(SettingsStore& store, QWidget* pa
   connect(SpeedButton1, &QToolButton::clicked, NewImageEnView, &ImagePreview::rotateLeft);
   connect(SpeedButton2, &QToolButton::clicked, NewImageEnView, &ImagePreview::rotateRight);
   connect(SpeedButton3, &QToolButton::clicked, this,
-          [this] { NewImageEnView->setMouseInteract(ImageView::miZoom); });
+          [this] { NewImageEnView->setTool(std::make_unique<ZoomTool>()); });
   connect(SpeedButton4, &QToolButton::clicked, this,
-          [this] { NewImageEnView->setMouseInteract(ImageView::miScroll); });
+          [this] { NewImageEnView->setTool(std::make_unique<HandTool>()); });
   connect(Button1, &QPushButton::clicked, this, [this] {
     Tag = 1;
     accept();

@@ -24,6 +24,8 @@
 #include "engine/io/RawSettings.h"
 #include "engine/render/VectorPaint.h"
 #include "engine/view/ImageView.h"
+#include "engine/view/tools/HandTool.h"
+#include "engine/view/tools/ZoomTool.h"
 #include "rawimport/RawMetadataFields.h"
 #include "rawimport/RawPreviewLoader.h"
 #include "settings/Translation.h"
@@ -137,7 +139,7 @@ void TFormRAWImport::FormCreate() {
     interactions->addButton(b);
   }
   SpeedButton4->setChecked(true);
-  ImageEnView1->setMouseInteract(ImageView::miScroll);
+  ImageEnView1->setTool(std::make_unique<HandTool>());
   auto* tools = new QHBoxLayout;
   for (QToolButton* b : {SpeedButton1, SpeedButton2}) tools->addWidget(b);
   tools->addSpacing(12);
@@ -484,7 +486,7 @@ void TFormRAWImport::Button3Click() {
 
 void TFormRAWImport::SpeedButton1Click() { ImageEnView1->rotate90(false); }
 void TFormRAWImport::SpeedButton2Click() { ImageEnView1->rotate90(true); }
-void TFormRAWImport::SpeedButton3Click() { ImageEnView1->setMouseInteract(ImageView::miZoom); }
-void TFormRAWImport::SpeedButton4Click() { ImageEnView1->setMouseInteract(ImageView::miScroll); }
+void TFormRAWImport::SpeedButton3Click() { ImageEnView1->setTool(std::make_unique<ZoomTool>()); }
+void TFormRAWImport::SpeedButton4Click() { ImageEnView1->setTool(std::make_unique<HandTool>()); }
 
 }  // namespace lumo

@@ -204,7 +204,7 @@ const std::vector<Entry>& entries() {
       integer("CurrentFillMode", &M::fCurrentFillMode, 0, 1),
       integer("CurrentFillOpacityValue", &M::fCurrentFillOpacityValue, 0, 100),
       integer("CurrentFillTolerance", &M::fCurrentFillTolerance),
-      integer("CurrentRuler", &M::fCurrentRuler, 0, 2),
+      integer("CurrentRuler", &M::fCurrentRuler, 0, 3),  // "Length", "Area", "Circle", "Angle"
       integer("NewImageWidth", &M::fNewImageWidth, 1, 1 << 20),
       integer("NewImageHeight", &M::fNewImageHeight, 1, 1 << 20),
       integer("NewImageBodyType", &M::fNewImageBodyType, 0, 2),

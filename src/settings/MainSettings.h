@@ -112,7 +112,7 @@ struct MainSettings {
   int32_t fCurrentFillMode = 0;
   int32_t fCurrentFillOpacityValue = 50;
   int32_t fCurrentFillTolerance = 0;
-  int32_t fCurrentRuler = 0;
+  int32_t fCurrentRuler = 0;  // 0 "Length", 1 "Area", 2 "Circle", 3 "Angle"
   int32_t fNewImageWidth = 1024;
   int32_t fNewImageHeight = 768;
   int32_t fNewImageBodyType = 0;

@@ -13,6 +13,8 @@
 #include "engine/io/ImageInfo.h"
 #include "engine/widgets/PreviewsDialog.h"
 #include "settings/Translation.h"
+#include "tools/NumericEditTable.h"
+#include "tools/ToolTable.h"
 
 namespace lumo {
 namespace {
@@ -87,6 +89,15 @@ TEST_F(WindowTest, EveryTextTheProgramPassesHasGermanAndFrench) {
   for (int bits = 1; bits <= 48; ++bits)
     if (const ColorDepthText depth = colorDepthText(bits); !depth.key.isEmpty()) keys << depth.key;
   for (const char* key : batchtext::keys()) keys << key;
+  // The palette's tables, and the keys the option pages keep with their controls.
+  for (const ToolRow& tool : toolRows()) keys << tool.hint;
+  for (const PageRow& page : pageRows()) keys << page.caption;
+  for (const NumericEditRow& row : numericEditRows()) keys << row.label;
+  for (const QWidget* control : w.findChildren<QWidget*>()) {
+    for (const char* property : {"captionKey", "hintKey", "accessibleKey"})
+      if (const QString key = control->property(property).toString(); !key.isEmpty()) keys << key;
+    keys << control->property("itemKeys").toStringList();
+  }
   for (const OtherEffectInfo& effect : otherEffects()) {
     keys << effect.name;
     for (const OtherEffectValue& value : effect.values)

@@ -20,28 +20,18 @@
 #include "engine/io/ImageInfo.h"
 #include "engine/pixels/QImageBridge.h"
 #include "support/CameraMetadata.h"
+#include "support/Screenshots.h"
 
 using namespace lumo;
 
-namespace {
-
-bool save(QWidget& widget, const QString& path) {
-  QCoreApplication::processEvents();
-  const bool ok = widget.grab().save(path);
-  if (!ok) std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-  return ok;
-}
-
-}  // namespace
+using testing::saveScreenshot;
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   applyDarkStyle(app);
-  if (argc != 2 || !QDir().mkpath(argv[1])) {
-    std::fputs("usage: dialogs_screenshots OUTDIR\n", stderr);
-    return 2;
-  }
-  const QDir out(argv[1]);
+  const std::optional<QDir> folder = testing::screenshotFolder(argc, argv, "dialogs_screenshots");
+  if (!folder) return 2;
+  const QDir& out = *folder;
   Bitmap photo;
   IOParams params;
   QString error;
@@ -65,7 +55,7 @@ int main(int argc, char** argv) {
   const char* const tabs[] = {"info-general.png", "info-exif.png", "info-iptc.png"};
   for (int tab = 0; tab < 3; ++tab) {
     info.PageControl1->setCurrentIndex(tab);
-    if (!save(info, out.filePath(tabs[tab]))) return 1;
+    if (!saveScreenshot(info, out.filePath(tabs[tab]))) return 1;
   }
 
   HiddenTextSubject hidden{[&] { return photo; },
@@ -76,14 +66,14 @@ int main(int argc, char** argv) {
   text.Button2Click();
   text.Memo1->clear();
   text.Button1Click();
-  if (!save(text, out.filePath("hidden-text.png"))) return 1;
+  if (!saveScreenshot(text, out.filePath("hidden-text.png"))) return 1;
 
   TFormEncrypt password;
   password.prepareEncrypt();
   password.show();
-  if (!save(password, out.filePath("encrypt.png"))) return 1;
+  if (!saveScreenshot(password, out.filePath("encrypt.png"))) return 1;
   password.prepareDecrypt();
-  if (!save(password, out.filePath("decrypt.png"))) return 1;
+  if (!saveScreenshot(password, out.filePath("decrypt.png"))) return 1;
   // The photo beside its encrypted self, a part of each at full size.
   const QRect part(photo.width() / 2 - 300, photo.height() / 2 - 200, 600, 400);
   const QImage before = toQImage(photo).copy(part);

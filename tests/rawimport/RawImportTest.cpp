@@ -21,6 +21,8 @@
 #include "engine/io/DngWriter.h"
 #include "engine/io/RawSettings.h"
 #include "engine/view/ImageView.h"
+#include "engine/view/tools/HandTool.h"
+#include "engine/view/tools/ZoomTool.h"
 #include "rawimport/FormRAWImport.h"
 #include "rawimport/RawMetadataFields.h"
 #include "rawimport/RawPreviewLoader.h"
@@ -349,12 +351,12 @@ TEST_F(RawImportTest, ToolButtonsTurnThePreviewAndChooseTheMouseInteraction) {
     f.SpeedButton1->click();
     f.SpeedButton1->click();
     EXPECT_EQ(QSize(shown.width(), shown.height()), QSize(48, 64));
-    EXPECT_EQ(f.ImageEnView1->mouseInteract(), ImageView::miScroll);
+    EXPECT_NE(dynamic_cast<HandTool*>(f.ImageEnView1->tool()), nullptr);
     f.SpeedButton3->click();
-    EXPECT_EQ(f.ImageEnView1->mouseInteract(), ImageView::miZoom);
+    EXPECT_NE(dynamic_cast<ZoomTool*>(f.ImageEnView1->tool()), nullptr);
     EXPECT_TRUE(f.SpeedButton3->isChecked());
     f.SpeedButton4->click();
-    EXPECT_EQ(f.ImageEnView1->mouseInteract(), ImageView::miScroll);
+    EXPECT_NE(dynamic_cast<HandTool*>(f.ImageEnView1->tool()), nullptr);
     EXPECT_FALSE(f.SpeedButton3->isChecked());
   });
 }

@@ -78,6 +78,16 @@ TEST_F(MainSettingsTest, OddStoredValuesAreReadTheSoundWay) {
   EXPECT_EQ(settings.layers.fCurrentText_FormattedFontStyle, fsItalic);
 }
 
+TEST_F(MainSettingsTest, TheRulerTypeHoldsAllFourTypesAndAnythingElseReadsAsLength) {
+  for (const auto& [stored, read] : {std::pair{3, 3}, std::pair{2, 2}, std::pair{4, 0}, std::pair{-1, 0}}) {
+    SettingsStore store(path());
+    store.writeInt("CurrentRuler", stored);
+    MainSettings settings;
+    LoadSettingsFromStore(store, settings);
+    EXPECT_EQ(settings.fCurrentRuler, read) << stored;
+  }
+}
+
 TEST_F(MainSettingsTest, TheOpenDialogsTrackBarMaximumIsOnlyRead) {
   SettingsStore store(path());
   store.writeInt("OpenDialog_TrackBarMax", 300);

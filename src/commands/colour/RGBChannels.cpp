@@ -10,6 +10,7 @@
 #include "engine/effects/Channels.h"
 #include "engine/render/Compositor.h"
 #include "engine/view/ImageView.h"
+#include "engine/view/tools/HandTool.h"
 #include "settings/Translation.h"
 
 namespace lumo {
@@ -20,7 +21,7 @@ TFormRGBChannels::TFormRGBChannels(QWidget* parent) : QDialog(parent) {
   iev = new ImageView(this);
   iev->setObjectName("iev");
   iev->setLayers(&shown_);
-  iev->setMouseInteract(ImageView::miScroll);
+  iev->setTool(std::make_unique<HandTool>());
   iev->setWheelZoomInverted(true);
   iev->setAutoShrink(true);
   iev->setFocusPolicy(Qt::StrongFocus);

@@ -3,44 +3,31 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCursor>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPixmap>
 #include <QScrollBar>
 #include <QWheelEvent>
 
 #include "engine/io/ImageCodecs.h"
 #include "engine/view/RulerBand.h"
+#include "engine/view/ToolDrawing.h"
+#include "engine/view/ViewTool.h"
 
 namespace lumo {
 
 namespace {
 
-// A paint of many small rectangles is drawn as their bounding box: one composition
-// of a slightly larger area costs less than many small ones.
-constexpr int kMaxPaintRects = 8;
 constexpr int kScrollStep = 20;  // pixels per arrow key or scroll-bar arrow
 // A change of at least this share of the visible part of a zoomed-out picture is drawn
 // quickly first, as a move is: the frame after it is the one the user waits for.
 constexpr double kQuickChangeShare = 0.25;
-
-// A magnifying glass with a plus, its hot spot at the centre of the lens.
-QCursor magnifierCursor() {
-  QPixmap pixmap(32, 32);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  p.setRenderHint(QPainter::Antialiasing);
-  for (const auto& [colour, width] : {std::pair{QColor(Qt::white), 5.0}, std::pair{QColor(Qt::black), 2.0}}) {
-    p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
-    p.drawEllipse(QPointF(12, 12), 8, 8);
-    p.drawLine(QPointF(18, 18), QPointF(28, 28));
-    p.drawLine(QPointF(8, 12), QPointF(16, 12));
-    p.drawLine(QPointF(12, 8), QPointF(12, 16));
-  }
-  return QCursor(pixmap, 12, 12);
-}
 
 // Drawn size of `pixels` at `scale`: at least one pixel, far inside int.
 int drawnLength(int pixels, double scale) { return int(std::clamp(std::lround(pixels * scale), 1L, long(1) << 30)); }
@@ -50,6 +37,7 @@ int drawnLength(int pixels, double scale) { return int(std::clamp(std::lround(pi
 ImageView::ImageView(QWidget* parent) : QAbstractScrollArea(parent) {
   setFrameShape(QFrame::NoFrame);
   setFocusPolicy(Qt::StrongFocus);
+  viewport()->setMouseTracking(true);  // tools follow the hovering mouse
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);  // every pixel is drawn
   viewport()->setAttribute(Qt::WA_NoSystemBackground);
   setScrollBarsAlwaysVisible(true);
@@ -60,7 +48,7 @@ ImageView::ImageView(QWidget* parent) : QAbstractScrollArea(parent) {
   connect(&restTimer_, &QTimer::timeout, this, [this] {
     moving_ = false;
     prepareLevels();  // the level of the chosen filter, from now on
-    viewport()->update();
+    invalidate(viewport()->rect());
   });
   topRuler_ = new RulerBand(Qt::Horizontal, this);
   leftRuler_ = new RulerBand(Qt::Vertical, this);
@@ -68,7 +56,11 @@ ImageView::ImageView(QWidget* parent) : QAbstractScrollArea(parent) {
   leftRuler_->hide();
 }
 
-ImageView::~ImageView() = default;
+ImageView::~ImageView() {
+  // What the tools worked on may be gone already: they are let go without a word.
+  if (tool_) tool_->view_ = nullptr;
+  if (spaceTool_) spaceTool_->view_ = nullptr;
+}
 
 void ImageView::setLayers(LayerStack* layers) {
   layers_ = layers;
@@ -82,7 +74,7 @@ void ImageView::setLayers(LayerStack* layers) {
 
 void ImageView::setColorProfile(const QByteArray& icc) {
   renderer_.setColorProfile(icc);
-  viewport()->update();
+  invalidate(viewport()->rect());
 }
 
 void ImageView::updateImage() {
@@ -97,7 +89,7 @@ void ImageView::updateLayer(int index) {
   renderer_.levels().dropLayer(&layers_->at(index));
   changedMuch();
   if (index == 0) updateScrollBars();  // the background's rectangle is the picture's
-  viewport()->update();
+  invalidate(viewport()->rect());
 }
 
 void ImageView::updateRegion(const QRect& imageRect, int layer) {
@@ -113,14 +105,35 @@ void ImageView::updateRegion(const QRect& imageRect, int layer) {
   const QRectF shown(imageToView(imageRect.topLeft()),
                      imageToView(QPointF(imageRect.right() + 1, imageRect.bottom() + 1)));
   const QRect area = shown.toAlignedRect().adjusted(-margin, -margin, margin, margin).intersected(viewport()->rect());
-  if (!area.isEmpty()) viewport()->update(area);
+  if (!area.isEmpty()) invalidate(area);
+}
+
+void ImageView::redrawPicture(const QRectF& imageRect) {
+  if (!layers_ || imageRect.isEmpty()) return;
+  const double scale = zoom_ / 100.0;
+  const int margin = int(std::ceil(3 * std::max(1.0, scale))) + 2;
+  const QRectF shown(imageToView(imageRect.topLeft()), imageToView(imageRect.bottomRight()));
+  const QRect area = shown.toAlignedRect().adjusted(-margin, -margin, margin, margin).intersected(viewport()->rect());
+  if (!area.isEmpty()) invalidate(area);
+}
+
+void ImageView::redrawOverlay(const QRect& viewRect) { redrawOverlay(QRegion(viewRect)); }
+
+void ImageView::redrawOverlay(const QRegion& viewArea) {
+  frame_.keep(viewArea);
+  viewport()->update(viewArea);
+}
+
+void ImageView::invalidate(const QRegion& viewArea) {
+  frame_.invalidate(viewArea);
+  viewport()->update(viewArea);
 }
 
 void ImageView::setSelection(const SelectionMask* selection) {
   const bool wasShown = !ants_.isEmpty();
   selection_ = selection;
   ants_.setSelection(selection);
-  if (wasShown || !ants_.isEmpty()) viewport()->update();
+  if (wasShown || !ants_.isEmpty()) redrawOverlay(viewport()->rect());
 }
 
 QSize ImageView::pictureSize() const { return layers_ ? ViewRenderer::pictureSize(*layers_) : QSize(); }
@@ -154,6 +167,7 @@ void ImageView::updateScrollBars() {
 }
 
 void ImageView::repaintAll() {
+  frame_.invalidateAll();
   viewport()->update();
   if (rulers_) {
     topRuler_->update();
@@ -161,7 +175,9 @@ void ImageView::repaintAll() {
   }
 }
 
-QPointF ImageView::viewToImage(const QPoint& viewPos) const {
+QPointF ImageView::viewToImage(const QPoint& viewPos) const { return viewToImage(QPointF(viewPos)); }
+
+QPointF ImageView::viewToImage(const QPointF& viewPos) const {
   const ViewPlacement p = placement();
   return QPointF((viewPos.x() - p.origin.x()) / p.scale, (viewPos.y() - p.origin.y()) / p.scale);
 }
@@ -210,6 +226,23 @@ void ImageView::fit() {
   zoomAt(scale * 100, QPoint(area.width() / 2, area.height() / 2));
 }
 
+void ImageView::zoomTo(const QRectF& imageRect) {
+  const QSize area = viewport()->size();
+  const QRectF r = imageRect.normalized();
+  if (r.width() <= 0 || r.height() <= 0 || area.isEmpty()) return;
+  const double scale = std::min(area.width() / r.width(), area.height() / r.height());
+  zoomAt(scale * 100, QPoint(area.width() / 2, area.height() / 2));
+  // The area's centre goes to the view's centre, as far as the scroll bars reach.
+  const QPointF centre = imageToView(r.center());
+  scrollBy(QPoint(int(std::lround(centre.x() - area.width() / 2.0)), int(std::lround(centre.y() - area.height() / 2.0))));
+}
+
+void ImageView::scrollBy(const QPoint& step) {
+  autoZoomed_ = false;
+  horizontalScrollBar()->setValue(horizontalScrollBar()->value() + step.x());
+  verticalScrollBar()->setValue(verticalScrollBar()->value() + step.y());
+}
+
 void ImageView::setAutoShrink(bool on) {
   autoShrink_ = on;
   if (on && layers_) applyAutoZoom();
@@ -256,7 +289,7 @@ void ImageView::setZoomFilter(ResampleFilter filter, bool delayed) {
   delayed_ = delayed;
   moving_ = false;
   restTimer_.stop();
-  viewport()->update();
+  invalidate(viewport()->rect());
 }
 
 ResampleFilter ImageView::drawingFilter() const {
@@ -276,12 +309,12 @@ void ImageView::changedMuch() {
 
 void ImageView::setBackgroundOuter(const QColor& colour) {
   renderer_.setOuterColor(colour);
-  viewport()->update();
+  invalidate(viewport()->rect());
 }
 
 void ImageView::setChessboard(bool on) {
   renderer_.setChessboard(on);
-  viewport()->update();
+  invalidate(viewport()->rect());
 }
 
 void ImageView::setRulers(bool visible) {
@@ -315,17 +348,16 @@ void ImageView::setScrollBarsAlwaysVisible(bool on) {
 }
 
 void ImageView::paintEvent(QPaintEvent* event) {
+  frame_.resize(viewport()->size());
   QPainter painter(viewport());
   const ViewPlacement p = placement();
   const ResampleFilter filter = drawingFilter();
   const QRegion region = event->region();
-  auto draw = [&](const QRect& r) { renderer_.paint(painter, layers_, p, r, filter); };
-  if (region.rectCount() > kMaxPaintRects) {
-    draw(region.boundingRect());
-  } else {
-    for (const QRect& r : region) draw(r);
-  }
+  frame_.show(painter, region,
+              [&](QPainter& onFrame, const QRect& r) { renderer_.paint(onFrame, layers_, p, r, filter); });
   ants_.paint(painter, p, region.boundingRect());
+  if (const ViewTool* t = activeTool()) t->paintOverlay(painter);
+  paintHint(painter);
 }
 
 void ImageView::resizeEvent(QResizeEvent* event) {
@@ -343,7 +375,10 @@ void ImageView::resizeEvent(QResizeEvent* event) {
 void ImageView::scrollContentsBy(int dx, int dy) {
   if (relayout_) return;
   // The pixels on screen move; only the uncovered strip is composed.
+  frame_.scroll(dx, dy);
   viewport()->scroll(dx, dy);
+  // The hint stays in its corner.
+  if (const QRect hint = hintRect(); !hint.isEmpty()) redrawOverlay(QRegion(hint) + hint.translated(dx, dy));
   if (rulers_) {
     topRuler_->update();
     leftRuler_->update();
@@ -362,13 +397,10 @@ void ImageView::wheelEvent(QWheelEvent* event) {
   // One notch (120) zooms by one step; finer wheels zoom by fractions of it.
   const double notches = (wheelInverted_ ? -delta : delta) / 120.0;
   const QPoint at = viewport()->mapFromGlobal(event->globalPosition().toPoint());
-  zoomAt(zoom_ * std::pow(kWheelStep, notches), at);
+  ToolInput input{viewToImage(QPointF(at)), at, Qt::NoButton, event->buttons(), event->modifiers()};
+  if (ViewTool* t = activeTool(); !t || !t->wheel(input, delta / 120.0))
+    zoomAt(zoom_ * std::pow(kWheelStep, notches), at);
   event->accept();
-}
-
-void ImageView::setMouseInteract(MouseInteract interact) {
-  interact_ = interact;
-  viewport()->setCursor(interact == miZoom ? magnifierCursor() : QCursor(Qt::OpenHandCursor));
 }
 
 void ImageView::rotate90(bool clockwise) {
@@ -381,37 +413,195 @@ void ImageView::rotate90(bool clockwise) {
   setLayers(layers_);
 }
 
-void ImageView::mousePressEvent(QMouseEvent* event) {
-  if (interact_ == miZoom && layers_ &&
-      (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)) {
-    const bool out = event->button() == Qt::RightButton || event->modifiers().testFlag(Qt::ShiftModifier);
-    zoomAt(out ? zoom_ / kClickZoomStep : zoom_ * kClickZoomStep, event->position().toPoint());
+// ---- Tools ----
+
+void ImageView::setTool(ViewTool* tool) {
+  if (tool == tool_) {
+    toolLookChanged();
     return;
   }
-  if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(event);
-  dragging_ = true;
-  dragFrom_ = event->position().toPoint();
+  if (tool_) detach(tool_);
+  tool_ = nullptr;
+  if (ownedTool_.get() != tool) ownedTool_.reset();
+  if (tool) attach(tool);
+  tool_ = tool;
+  toolLookChanged();
+}
+
+void ImageView::setTool(std::unique_ptr<ViewTool> tool) {
+  ViewTool* raw = tool.get();
+  setTool(raw);
+  ownedTool_ = std::move(tool);
+}
+
+void ImageView::setSpaceTool(std::unique_ptr<ViewTool> tool) {
+  endSpaceHand();
+  if (spaceTool_) detach(spaceTool_.get());
+  spaceTool_ = std::move(tool);
+  if (spaceTool_) attach(spaceTool_.get());
+}
+
+ViewTool* ImageView::activeTool() const { return spaceHeld_ && spaceTool_ ? spaceTool_.get() : tool_; }
+
+void ImageView::attach(ViewTool* tool) {
+  if (tool->view_ && tool->view_ != this) tool->view_->setTool(nullptr);
+  tool->view_ = this;
+  tool->attached();
+}
+
+void ImageView::detach(ViewTool* tool) {
+  tool->cancel();
+  tool->detaching();
+  tool->view_ = nullptr;
+  redrawOverlay(viewport()->rect());  // its marks go
+}
+
+void ImageView::forgetTool(ViewTool* tool) {
+  if (tool_ != tool) return;
+  tool_ = nullptr;
+  redrawOverlay(viewport()->rect());
+  viewport()->unsetCursor();
+}
+
+void ImageView::toolLookChanged() {
+  showCursor(viewport()->mapFromGlobal(QCursor::pos()));
+  redrawOverlay(viewport()->rect());  // the hint and the marks
+}
+
+void ImageView::setShowHint(bool on) {
+  if (on == showHint_) return;
+  const QRect before = hintRect();
+  showHint_ = on;
+  redrawOverlay(before | hintRect());
+}
+
+QRect ImageView::hintRect() const {
+  const ViewTool* t = activeTool();
+  if (!showHint_ || !t || t->look.hint.isEmpty()) return {};
+  return hintBox(t->look.hint, font(), viewport()->rect());
+}
+
+void ImageView::paintHint(QPainter& painter) const {
+  if (const QRect box = hintRect(); !box.isEmpty()) drawHint(painter, box, activeTool()->look.hint, font());
+}
+
+void ImageView::setMenuActions(ViewMenu menu, const QList<QAction*>& actions) { menuActions_[menu] = actions; }
+
+std::unique_ptr<QMenu> ImageView::contextMenu() const {
+  const ViewTool* t = activeTool();
+  if (!t || !t->look.menus) return nullptr;
+  auto menu = std::make_unique<QMenu>();
+  menu->setObjectName("ViewContextMenu");
+  for (ViewMenu part : kViewMenus) {
+    if (!(t->look.menus & part)) continue;
+    if (!menu->isEmpty()) menu->addSeparator();
+    for (QAction* action : menuActions_.value(part)) {
+      if (action)
+        menu->addAction(action);
+      else
+        menu->addSeparator();
+    }
+  }
+  if (menu->isEmpty()) return nullptr;
+  return menu;
+}
+
+ToolInput ImageView::toolInput(const QMouseEvent& event) const {
+  return ToolInput{viewToImage(event.position()), event.position().toPoint(), event.button(), event.buttons(),
+                   event.modifiers()};
+}
+
+void ImageView::showCursor(const QPoint& at) {
+  const ViewTool* t = activeTool();
+  const QCursor cursor = t ? t->cursor(at) : QCursor(Qt::ArrowCursor);
+  if (!(viewport()->cursor() == cursor)) viewport()->setCursor(cursor);
+}
+
+bool ImageView::toTool(QMouseEvent* event, void (ViewTool::*handler)(const ToolInput&)) {
+  ViewTool* t = activeTool();
+  if (!t) return false;
+  (t->*handler)(toolInput(*event));
+  showCursor(event->position().toPoint());
+  event->accept();
+  return true;
+}
+
+void ImageView::mousePressEvent(QMouseEvent* event) {
+  if (!toTool(event, &ViewTool::press)) QAbstractScrollArea::mousePressEvent(event);
 }
 
 void ImageView::mouseMoveEvent(QMouseEvent* event) {
-  if (!dragging_) return QAbstractScrollArea::mouseMoveEvent(event);
-  // Dragging scrolls: the picture follows the mouse.
-  const QPoint now = event->position().toPoint(), step = now - dragFrom_;
-  dragFrom_ = now;
-  autoZoomed_ = false;
-  horizontalScrollBar()->setValue(horizontalScrollBar()->value() - step.x());
-  verticalScrollBar()->setValue(verticalScrollBar()->value() - step.y());
+  if (!toTool(event, &ViewTool::move)) QAbstractScrollArea::mouseMoveEvent(event);
 }
 
 void ImageView::mouseReleaseEvent(QMouseEvent* event) {
-  // The release ends what the press began here.
-  if (event->button() == Qt::LeftButton && dragging_) {
-    dragging_ = false;
+  if (!toTool(event, &ViewTool::release)) QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void ImageView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (!toTool(event, &ViewTool::doubleClick)) QAbstractScrollArea::mouseDoubleClickEvent(event);
+}
+
+bool ImageView::event(QEvent* event) {
+  // Keys the tool needs for an operation in progress come before the window's shortcuts
+  // (Escape cancels a drag rather than deselecting).
+  if (event->type() == QEvent::ShortcutOverride) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const ViewTool* t = activeTool();
+    if (t && t->wantsKey(key->key(), key->modifiers())) {
+      event->accept();
+      return true;
+    }
+  }
+  return QAbstractScrollArea::event(event);
+}
+
+void ImageView::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Space && spaceTool_) {
+    // Held, Space turns any tool into the hand, unless the tool wants Space itself (an
+    // editor open) or a button is held on the picture.
+    const bool toolTakesSpace = tool_ && tool_->wantsKey(Qt::Key_Space, event->modifiers());
+    if (!toolTakesSpace) {
+      if (!spaceHeld_ && !event->isAutoRepeat() && QApplication::mouseButtons() == Qt::NoButton) {
+        spaceHeld_ = true;
+        toolLookChanged();
+      }
+      event->accept();
+      return;
+    }
+  }
+  if (ViewTool* t = activeTool(); t && t->keyPress(event->key(), event->modifiers())) {
     event->accept();
     return;
   }
-  if (interact_ == miZoom) return event->accept();
-  QAbstractScrollArea::mouseReleaseEvent(event);
+  QAbstractScrollArea::keyPressEvent(event);
+}
+
+void ImageView::keyReleaseEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Space && !event->isAutoRepeat() && spaceHeld_) {
+    endSpaceHand();
+    event->accept();
+    return;
+  }
+  QAbstractScrollArea::keyReleaseEvent(event);
+}
+
+void ImageView::focusOutEvent(QFocusEvent* event) {
+  endSpaceHand();  // its release would never arrive
+  QAbstractScrollArea::focusOutEvent(event);
+}
+
+void ImageView::endSpaceHand() {
+  if (!spaceHeld_) return;
+  spaceTool_->cancel();
+  spaceHeld_ = false;
+  toolLookChanged();
+}
+
+void ImageView::contextMenuEvent(QContextMenuEvent* event) {
+  event->accept();
+  if (QApplication::mouseButtons() & Qt::LeftButton) return;  // not in the middle of a drag
+  if (std::unique_ptr<QMenu> menu = contextMenu()) menu->exec(event->globalPos());
 }
 
 }  // namespace lumo

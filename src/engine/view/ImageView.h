@@ -3,37 +3,46 @@
 #include <QByteArray>
 #include <QColor>
 #include <QFont>
+#include <QHash>
+#include <QList>
 #include <QTimer>
+#include <memory>
 
 #include "engine/layers/LayerStack.h"
 #include "engine/render/ResampleFilter.h"
 #include "engine/selection/SelectionMask.h"
 #include "engine/view/MarchingAnts.h"
+#include "engine/view/ViewEvents.h"
+#include "engine/view/ViewFrame.h"
 #include "engine/view/ViewRenderer.h"
+
+class QAction;
+class QMenu;
 
 namespace lumo {
 
+class History;
 class RulerBand;
+class ViewTool;
+struct ToolInput;
 
 // The view of one version: its layers composed, zoomed and scrolled, over a chessboard
 // where they are transparent, with the outer colour around them and optional rulers.
-// It redraws only what changed and what is visible, composing those parts anew.
+// It redraws only what changed and what is visible, composing those parts anew; what
+// tools draw over the picture changes without the picture being composed again.
+//
+// The mouse, the wheel and the keys work through the tool set on the view (ViewTool.h):
+// the view hands them on and shows the tool's marks, cursor, hint and context menus.
+// While Space is held, the space tool (the hand) works instead.
 class ImageView : public QAbstractScrollArea {
   Q_OBJECT
  public:
   // What viewChanged reports.
   enum ViewChange : int { ViewScrolled = 0, ViewZoomed = 1, ViewResized = 2 };
-  // What the left mouse button does: drag the picture, or zoom in at the click (zoom
-  // out with the right button or with Shift).
-  enum MouseInteract : int { miScroll = 0, miZoom = 1 };
   static constexpr double kMinZoom = 0.1, kMaxZoom = 10000;  // percent
   static constexpr double kWheelStep = 1.25;                 // zoom factor of one wheel notch
-  static constexpr double kClickZoomStep = 1.5;              // zoom factor of one click in miZoom
   static constexpr int kRulerSize = 27;                      // pixels
   static constexpr int kRestMilliseconds = 200;              // before a delayed filter applies
-  // What the left mouse button does: drag the picture, or click to zoom in at the mouse
-  // (the right button zooms out).
-  enum class MouseInteraction { Scroll, Zoom };
 
   explicit ImageView(QWidget* parent = nullptr);
   ~ImageView() override;
@@ -57,6 +66,10 @@ class ImageView : public QAbstractScrollArea {
   void setZoom(double percent);                        // keeps the point at the centre of the view
   void zoomAt(double percent, const QPoint& viewPos);  // keeps the picture point under viewPos
   void fit();                                          // the whole picture fits in the view, small ones enlarged
+  // Shows the picture area `imageRect` as large as the view holds it, centred.
+  void zoomTo(const QRectF& imageRect);
+  // Moves what is shown by `step` viewport pixels (the picture moves the other way).
+  void scrollBy(const QPoint& step);
   void setAutoShrink(bool on);                         // pictures larger than the view are fitted when set
   bool autoShrink() const { return autoShrink_; }
   void setAutoFit(bool on);                            // every picture is fitted, small ones enlarged, when set
@@ -76,9 +89,40 @@ class ImageView : public QAbstractScrollArea {
   bool scrollBarsAlwaysVisible() const { return horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn; }
   void setWheelZoomInverted(bool on) { wheelInverted_ = on; }
   bool wheelZoomInverted() const { return wheelInverted_; }
-  // Also shows the interaction's cursor over the picture: a hand, or a magnifier.
-  void setMouseInteract(MouseInteract interact);
-  MouseInteract mouseInteract() const { return interact_; }
+
+  // The tool the mouse works with (not owned; nullptr: none, the mouse then only zooms
+  // with the wheel). A tool is on one view at a time: setting it here takes it off the
+  // view it was on, after it cancelled what it was doing.
+  void setTool(ViewTool* tool);
+  void setTool(std::unique_ptr<ViewTool> tool);  // the same, owned by the view
+  ViewTool* tool() const { return tool_; }
+  // The tool that works while Space is held (owned); none by default.
+  void setSpaceTool(std::unique_ptr<ViewTool> tool);
+  ViewTool* spaceTool() const { return spaceTool_.get(); }
+  // The tool that gets the input now.
+  ViewTool* activeTool() const;
+  // The tool's look changed: its cursor and hint are shown anew.
+  void toolLookChanged();
+  // Whether the active tool's hint is drawn over the view.
+  void setShowHint(bool on);
+  bool showHint() const { return showHint_; }
+  // The hint's place over the view (viewport coordinates); empty when none is drawn.
+  QRect hintRect() const;
+  // The commands each context menu holds, in order (a null entry is a separator).
+  void setMenuActions(ViewMenu menu, const QList<QAction*>& actions);
+  // The context menu of the active tool (its menus one after another, separated), or
+  // null when it offers none.
+  std::unique_ptr<QMenu> contextMenu() const;
+
+  // The history the tools record their changes in (not owned); null: none is recorded.
+  void setHistory(History* history) { history_ = history; }
+  History* history() const { return history_; }
+  // The picture changed in `imageRect` (picture coordinates) without its pixels
+  // changing (a layer moved or turned): that part is composed again.
+  void redrawPicture(const QRectF& imageRect);
+  // What a tool draws over the picture changed in `viewRect` (viewport coordinates).
+  void redrawOverlay(const QRect& viewRect);
+  void redrawOverlay(const QRegion& viewArea);
 
   // Turns the background picture a quarter turn without resampling (a fast rotation);
   // meant for views of a single picture such as previews.
@@ -86,6 +130,7 @@ class ImageView : public QAbstractScrollArea {
 
   // Viewport coordinates to picture coordinates and back.
   QPointF viewToImage(const QPoint& viewPos) const;
+  QPointF viewToImage(const QPointF& viewPos) const;
   QPointF imageToView(const QPointF& imagePos) const;
   QRect visibleImageRect() const;  // the part of the picture the viewport shows
 
@@ -94,6 +139,10 @@ class ImageView : public QAbstractScrollArea {
   void viewChanged(int change);
   void progress(int percent);
   void finishWork();
+  // A tool worked on a layer.
+  void layerNotify(int index, LayerEvent event);
+  // A step of an interactive operation, for the option pages to follow.
+  void userInteraction(UserInteraction event, int info);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -103,8 +152,26 @@ class ImageView : public QAbstractScrollArea {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
+  friend class ViewTool;
+  void forgetTool(ViewTool* tool);  // `tool` is being destroyed
+  void attach(ViewTool* tool);
+  void detach(ViewTool* tool);
+  ToolInput toolInput(const QMouseEvent& event) const;
+  // Hands a mouse event to the active tool; false when there is none.
+  bool toTool(QMouseEvent* event, void (ViewTool::*handler)(const ToolInput&));
+  void showCursor(const QPoint& at);
+  void endSpaceHand();
+  void paintHint(QPainter& painter) const;
+  // The picture changed in `viewArea`: composed again when shown.
+  void invalidate(const QRegion& viewArea);
   QSize pictureSize() const;
   ViewPlacement placement() const;
   void updateScrollBars();
@@ -142,9 +209,14 @@ class ImageView : public QAbstractScrollArea {
   RulerBand* topRuler_ = nullptr;
   RulerBand* leftRuler_ = nullptr;
   bool wheelInverted_ = false;
-  MouseInteract interact_ = miScroll;
-  bool dragging_ = false;
-  QPoint dragFrom_;
+  ViewFrame frame_;
+  ViewTool* tool_ = nullptr;
+  std::unique_ptr<ViewTool> ownedTool_;
+  std::unique_ptr<ViewTool> spaceTool_;
+  bool spaceHeld_ = false;
+  bool showHint_ = false;
+  QHash<unsigned, QList<QAction*>> menuActions_;
+  History* history_ = nullptr;
 };
 
 }  // namespace lumo

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "engine/view/ImageView.h"
+#include "engine/view/tools/HandTool.h"
 
 namespace lumo {
 namespace {
@@ -20,6 +21,7 @@ ImagePreviewWindow::ImagePreviewWindow(QWidget* parent) : QWidget(parent, Qt::Wi
   view_->setAutoShrink(true);
   view_->setScrollBarsAlwaysVisible(false);
   view_->setWheelZoomInverted(true);
+  view_->setTool(std::make_unique<HandTool>());
   view_->setBackgroundOuter(palette().color(QPalette::Window));
   view_->setLayers(&layers_);
   auto* column = new QVBoxLayout(this);

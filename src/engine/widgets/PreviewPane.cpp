@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "engine/view/ImageView.h"
+#include "engine/view/tools/HandTool.h"
 
 namespace lumo {
 
@@ -21,6 +22,7 @@ PreviewPane::PreviewPane(QWidget* parent) : QWidget(parent) {
     side->view->setAutoShrink(true);
     side->view->setScrollBarsAlwaysVisible(false);
     side->view->setWheelZoomInverted(true);
+    side->view->setTool(std::make_unique<HandTool>());
     side->view->setMinimumSize(160, 120);
     side->view->setLayers(&side->layers);
     grid->addWidget(side->caption, 0, column);

@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 
 #include "support/WidgetEnvironment.h"
+#include "ViewFixture.h"
 #include "ViewTestPictures.h"
 #include "engine/view/ImageView.h"
 #include "engine/view/RulerBand.h"
@@ -17,27 +18,7 @@
 namespace lumo {
 namespace {
 
-class ImageViewTest : public ::testing::Test {
- protected:
-  // A view whose viewport is exactly `area` (no scroll bars, no rulers).
-  void makeView(QSize picture, QSize area = QSize(300, 200)) {
-    stack = patternStack(picture);
-    view = std::make_unique<ImageView>();
-    view->setScrollBarsAlwaysVisible(false);
-    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view->resize(area);
-    view->setLayers(&stack);
-    view->show();
-  }
-  void expectNear(QPointF a, QPointF b, double tolerance) {
-    EXPECT_NEAR(a.x(), b.x(), tolerance);
-    EXPECT_NEAR(a.y(), b.y(), tolerance);
-  }
-
-  LayerStack stack;
-  std::unique_ptr<ImageView> view;
-};
+using ImageViewTest = ViewFixture;
 
 TEST_F(ImageViewTest, DefaultsOfAVersionView) {
   ImageView v;
@@ -250,32 +231,6 @@ TEST_F(ImageViewTest, AQuarterTurnMovesEveryPixelAndFitsAgain) {
   EXPECT_NEAR(view->zoom(), 100.0 * 200 / 600, 1e-9);  // fitted to the view's height
   view->rotate90(false);
   EXPECT_TRUE(stack.background()->bitmap.samePixels(before));
-}
-
-TEST_F(ImageViewTest, ZoomInteractionZoomsAtTheClick) {
-  makeView(QSize(2000, 1500));
-  EXPECT_EQ(view->mouseInteract(), ImageView::miScroll);
-  view->setMouseInteract(ImageView::miZoom);
-  EXPECT_NE(view->viewport()->cursor().shape(), Qt::ArrowCursor);
-  const QPoint at(80, 50);
-  const QPointF under = view->viewToImage(at);
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-  EXPECT_NEAR(view->zoom(), 100 * ImageView::kClickZoomStep, 1e-9);
-  expectNear(view->viewToImage(at), under, 1);
-  QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, at);
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, at);
-  EXPECT_NEAR(view->zoom(), 100 / ImageView::kClickZoomStep, 1e-9);
-
-  // Scrolling drags the picture instead.
-  view->setMouseInteract(ImageView::miScroll);
-  EXPECT_EQ(view->viewport()->cursor().shape(), Qt::OpenHandCursor);
-  view->setZoom(100);
-  const int from = view->horizontalScrollBar()->value();
-  QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
-  QTest::mouseMove(view->viewport(), QPoint(60, 100));
-  QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 100));
-  EXPECT_EQ(view->horizontalScrollBar()->value(), from + 40);
-  EXPECT_DOUBLE_EQ(view->zoom(), 100);
 }
 
 TEST(RulerBand, NumberedTicksAreTheSmallestRoundStepThatLeavesRoom) {

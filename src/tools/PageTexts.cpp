@@ -1,0 +1,81 @@
+#include "tools/PageTexts.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QStringList>
+
+#include "settings/Translation.h"
+
+namespace lumo {
+
+namespace {
+
+constexpr char kCaption[] = "captionKey", kItems[] = "itemKeys", kHint[] = "hintKey", kAccessible[] = "accessibleKey";
+
+void translateWidget(QWidget* w) {
+  if (const QString key = w->property(kCaption).toString(); !key.isEmpty()) {
+    const QString text = TranslateText(key);
+    if (auto* label = qobject_cast<QLabel*>(w))
+      label->setText(text);
+    else if (auto* button = qobject_cast<QAbstractButton*>(w))
+      button->setText(text);
+    else if (auto* group = qobject_cast<QGroupBox*>(w))
+      group->setTitle(text);
+  }
+  if (auto* box = qobject_cast<QComboBox*>(w); box && w->property(kItems).isValid()) {
+    const QSignalBlocker quiet(box);  // the choice itself does not change
+    const int chosen = box->currentIndex();
+    const QStringList keys = w->property(kItems).toStringList();
+    for (int i = 0; i < keys.size() && i < box->count(); ++i) box->setItemText(i, TranslateText(keys[i]));
+    box->setCurrentIndex(chosen >= 0 ? chosen : 0);
+  }
+  if (const QString key = w->property(kHint).toString(); !key.isEmpty()) {
+    w->setToolTip(TranslateText(key));
+    w->setAccessibleName(TranslateText(key));
+  }
+  if (const QString key = w->property(kAccessible).toString(); !key.isEmpty())
+    w->setAccessibleName(TranslateText(key).trimmed());
+}
+
+}  // namespace
+
+void setCaptionKey(QWidget* widget, const char* key) {
+  widget->setProperty(kCaption, QString::fromUtf8(key));
+  translateWidget(widget);
+}
+
+void setItemKeys(QComboBox* box, std::initializer_list<const char*> keys) {
+  QStringList list;
+  for (const char* key : keys) list << QString::fromUtf8(key);
+  box->setProperty(kItems, list);
+  const QSignalBlocker quiet(box);
+  while (box->count() < list.size()) box->addItem(QString());
+  translateWidget(box);
+}
+
+QComboBox* listOf(QWidget* parent, const char* name, std::initializer_list<const char*> keys) {
+  auto* box = new QComboBox(parent);
+  box->setObjectName(QString::fromUtf8(name));
+  setItemKeys(box, keys);
+  return box;
+}
+
+void setHintKey(QWidget* widget, const char* key) {
+  widget->setProperty(kHint, QString::fromUtf8(key));
+  translateWidget(widget);
+}
+
+void setAccessibleKey(QWidget* widget, const char* key) {
+  widget->setProperty(kAccessible, QString::fromUtf8(key));
+  translateWidget(widget);
+}
+
+void translateTexts(QWidget* root) {
+  translateWidget(root);
+  for (QWidget* w : root->findChildren<QWidget*>()) translateWidget(w);
+}
+
+}  // namespace lumo

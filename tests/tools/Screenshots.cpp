@@ -1,0 +1,90 @@
+// `tools_screenshots OUTDIR`: the real window with the example photo open, as PNG files
+// in OUTDIR: the tool palette with its icons, the layer tool on a turned layer with its
+// grips, the ruler measuring an angle, and the zoom tool's rubber band.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/DarkStyle.h"
+#include "app/LumoraMainForm.h"
+#include "core/Forms.h"
+#include "core/VersionView.h"
+#include "engine/io/ImageFile.h"
+#include "platform/SettingsStore.h"
+#include "platform/UserFolders.h"
+#include "support/Screenshots.h"
+#include "tools/RulerPage.h"
+#include "tools/ToolPalette.h"
+#include "tools/ZoomPage.h"
+
+using namespace lumo;
+
+using testing::saveScreenshot;
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  applyDarkStyle(app);
+  const std::optional<QDir> folder = testing::screenshotFolder(argc, argv, "tools_screenshots");
+  if (!folder) return 2;
+  const QDir& out = *folder;
+  QTemporaryDir root;
+  setUserFoldersRoot(root.path(), QStringLiteral(LUMO_SOURCE_DIR "/data"));
+  SettingsStore store(QDir(root.path()).filePath("settings.ini"));
+  Forms forms(store);
+  LumoraMainForm& window = *forms.mainForm;
+  window.resize(1280, 800);
+  window.show();
+  (void)QTest::qWaitForWindowExposed(&window, 5000);
+  VersionView* view = window.CreateEditorTab(QStringLiteral(LUMO_SOURCE_DIR "/data/examples/photo.jpg"), false);
+  if (!view) return 1;
+  view->fit();
+  QCoreApplication::processEvents();
+  ToolPalette& palette = window.toolPalette();
+  auto shown = [view](QPointF at) { return view->imageToView(at).toPoint(); };
+  QWidget* surface = view->viewport();
+  bool ok = true;
+
+  // The palette: the buttons above the picture and the pages on the left.
+  palette.chooseTool(ToolId::Cursor);
+  ok &= saveScreenshot(window, out.filePath("palette.png"));
+
+  // A shape layer turned by 30 degrees, selected, with its box and grips.
+  {
+    VersionModel& version = view->model();
+    History::Transaction step = version.begin("Add Layer", StepKind::Stack);
+    auto layer = createLayer(LayerKind::ielkShape);
+    layer->setRect(QRectF(700, 450, 800, 500));
+    layer->fRotate = 30;
+    const int index = version.layers().add(std::move(layer));
+    step.commit();
+    version.layers().selectOnly(index);
+    view->updateImage();
+    palette.chooseTool(ToolId::Cursor);
+    ok &= saveScreenshot(*view, out.filePath("layer_grips.png"));
+  }
+
+  // The ruler measuring an angle: one leg dragged, the second clicked.
+  palette.chooseTool(ToolId::Ruler);
+  palette.rulerPage().cmbRulerType->setCurrentIndex(3);
+  QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, shown({400, 1200}));
+  QTest::mouseMove(surface, shown({900, 1200}));
+  QTest::mouseMove(surface, shown({1400, 1200}));
+  QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, shown({1400, 1200}));
+  QTest::mouseMove(surface, shown({1100, 400}));
+  QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, shown({1100, 400}));
+  ok &= saveScreenshot(*view, out.filePath("ruler_angle.png"));
+
+  // The zoom tool's rubber band while it is dragged.
+  palette.chooseTool(ToolId::Zoom);
+  palette.zoomPage().cmbZoom->setCurrentIndex(1);
+  QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, shown({300, 300}));
+  QTest::mouseMove(surface, shown({700, 600}));
+  QTest::mouseMove(surface, shown({1200, 900}));
+  ok &= saveScreenshot(*view, out.filePath("zoom_band.png"));
+  QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, shown({1200, 900}));
+  ok &= saveScreenshot(*view, out.filePath("zoom_after.png"));
+  return ok ? 0 : 1;
+}
