@@ -137,6 +137,17 @@ class LumoraMainForm : public QWidget, public Workspace {
 
  private:
   void buildLayout();
+  // How far a file's versions were read.
+  struct OpenedFile {
+    bool whole = true;     // every version, every picture whole
+    bool partial = false;  // a project of which only the first versions could be read
+  };
+  // Reads the versions of an existing file, damaged pictures as far as they go, and tells
+  // the user what could not be read.
+  OpenedFile readDocumentFile(const QString& name, IOParams params, std::vector<Version>& versions);
+  VersionView* openDocument(const QString& fileName, std::vector<Version> versions, bool holdsWholeFile);
+  // Whether "Rewrite" can write the document's picture back to its image file.
+  static bool rewritable(const Document& document);
   void bindCommands();
   // The views of a tab's document follow its versions: one view each, the current one shown.
   void followDocument(CloseTabSheet* tab, Document* document);

@@ -181,6 +181,7 @@ void LumoraMainForm::UpdateButtonStatus() {
     state.versionCount = activeDocument()->count();
     state.selectedVersionIndex = versions_ ? versions_->selectedIndex() : -1;
     state.hasSelection = !view->version().Selection.isEmpty();
+    state.rewritable = rewritable(*activeDocument());
   }
   lumo::UpdateButtonStatus(this, *actions_, state, TranslateText);
   updateWindowColour();
