@@ -240,6 +240,10 @@ TEST_F(WindowTest, ArrowKeysMoveTheSelectedLayersButNeverTheBackground) {
   layers.at(1).fLocked = true;
   QTest::keyClick(view, Qt::Key_Left);
   EXPECT_EQ(layers.at(1).PosX, 1);
+  // Kept out of the history, but a change: the caption says so and closing would ask.
+  EXPECT_TRUE(view->isModified());
+  EXPECT_EQ(editor(w)->tabText(0), "photo *");
+  EXPECT_FALSE(view->history().canUndo());
 }
 
 TEST_F(WindowTest, TheAbortButtonStopsOpeningDroppedFiles) {
