@@ -20,6 +20,7 @@
 #include "engine/render/FlattenedCopy.h"
 #include "filecommands/FormNewImage.h"
 #include "filecommands/FormatOptionsDialog.h"
+#include "filecommands/OpenCommand.h"
 #include "settings/Translation.h"
 
 namespace lumo {
@@ -314,7 +315,7 @@ void FileCommands::ActionExportVersionsExecute() {
 void FileCommands::ActionOpenAndPlaceExecute() {
   VersionModel* version = workspace_.activeVersion();
   if (!version) return;
-  const QString folder = workspace_.settings().fOpenFile_RecentFolder;
+  const QString folder = openStartFolder(workspace_.settings().fOpenFile_RecentFolder);
   const QStringList files =
       prompter().openFileNames(TranslateText("Open and Place"), folder, fileDialogFilter(openDialogFilter()));
   if (files.isEmpty()) return;
