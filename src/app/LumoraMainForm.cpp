@@ -457,7 +457,9 @@ void LumoraMainForm::handOverFile(const QString& file) {
 }
 
 void LumoraMainForm::wakeUp() {
-  if (isMinimized()) showNormal();
+  // Back as it was before it was minimised: maximised stays maximised.
+  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
   raise();
   activateWindow();
 }

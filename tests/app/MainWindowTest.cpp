@@ -278,6 +278,25 @@ TEST_F(WindowTest, FullScreenAndBackRestoreTheWindow) {
   EXPECT_EQ(w.geometry(), before);
 }
 
+TEST_F(WindowTest, AWakeUpOrHandOverRestoresTheWindowAsItWasBeforeMinimising) {
+  LumoraMainForm& w = window();
+  w.show();
+  const QString photo = picture("photo.png");
+  for (const bool maximised : {true, false}) {
+    SCOPED_TRACE(maximised);
+    w.setWindowState(maximised ? Qt::WindowMaximized : Qt::WindowNoState);
+    for (const bool handOver : {false, true}) {
+      w.showMinimized();
+      ASSERT_TRUE(w.isMinimized());
+      if (handOver) w.handOverFile(photo);
+      else w.wakeUp();
+      EXPECT_FALSE(w.isMinimized());
+      EXPECT_EQ(w.isMaximized(), maximised);
+      EXPECT_TRUE(w.isVisible());
+    }
+  }
+}
+
 TEST_F(WindowTest, ClosingTheLastTabShowsTheStartScreenAgain) {
   LumoraMainForm& w = window();
   w.show();
