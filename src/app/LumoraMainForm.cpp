@@ -253,7 +253,8 @@ LumoraMainForm::OpenedFile LumoraMainForm::readDocumentFile(const QString& name,
   // A damaged picture opens as far as it could be read; the tab then never writes over it
   // without asking for a name.
   params.AcceptDamaged = true;
-  ProjectLoadResult loaded = loadDocumentFile(name, params);
+  ProjectLoadResult loaded = loadDocumentFile(name, params, [this](int percent) { showProgress(percent); });
+  showProgress(0);
   versions = std::move(loaded.versions);
   OpenedFile opened;
   if (versions.empty()) {

@@ -96,6 +96,9 @@ class LumoraMainForm : public QWidget, public Workspace {
   void scheduleButtonStatus();
   void UpdateStatusCaption(bool UpdateOnlyZoom) override;
   void setProgress(int value, int maximum) override;
+  // A progress report in percent of a view or of reading a file; the bar is repainted at
+  // once, without running the event loop.
+  void showProgress(int percent);
 
   // Translation.
   void TranslateInterface();

@@ -153,7 +153,9 @@ bool FileCommands::writeProject(const QString& fileName) {
   Document* document = workspace_.activeDocument();
   std::vector<const Version*> versions;
   for (const VersionModel* version : document->versions()) versions.push_back(&version->version());
-  const QString error = saveProjectFile(fileName, versions);
+  // The writer reports each version's progress; the bar is repainted as it goes.
+  const QString error = saveProjectFile(fileName, versions, [this](int percent) { workspace_.setProgress(percent, 100); });
+  workspace_.setProgress(0, 100);
   if (!error.isEmpty()) {
     showError(error);
     return false;

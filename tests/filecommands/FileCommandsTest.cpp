@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSpinBox>
@@ -539,6 +540,37 @@ TEST_F(FileCommandsTest, ExportCopiesOnlyTheChosenFormatOptionsIntoEachVersion) 
     prompter_.answers = {mbNo};
     if (window().tabCount()) act("ActionClose")->trigger();
   }
+}
+
+// Saving and opening a project move the progress bar as the writer and reader go, and
+// leave it empty.
+TEST_F(FileCommandsTest, SavingAndOpeningAProjectReportProgress) {
+  open(noisePicture("noise.png"));
+  for (int i = 0; i < 3; ++i) {
+    auto layer = std::make_unique<ImageLayer>();
+    layer->bitmap = Bitmap(16, 16, PixelFormat::ie24RGB);
+    layer->Width = layer->Height = 16;
+    window().activeVersion()->layers().add(std::move(layer));
+  }
+  addVersion("Second");
+  auto* bar = window().findChild<QProgressBar*>("ProgressBar1");
+  ASSERT_TRUE(bar);
+  QList<int> shown;
+  QObject::connect(bar, &QProgressBar::valueChanged, bar, [&](int value) { shown << value; });
+  const auto between = [&] {
+    return std::any_of(shown.begin(), shown.end(), [&](int v) { return v > 0 && v < bar->maximum(); });
+  };
+  const QString project = root_.filePath("layers.lmrd");
+  prompter_.fileNames = {project};
+  act("ActionSaveAs")->trigger();
+  ASSERT_EQ(tag("ActionSaveAs"), 1);
+  EXPECT_TRUE(between()) << QString::number(shown.size()).toStdString();
+  EXPECT_EQ(bar->value(), 0);
+  shown.clear();
+  open(project);
+  ASSERT_EQ(window().activeDocument()->count(), 2);
+  EXPECT_TRUE(between());
+  EXPECT_EQ(bar->value(), 0);
 }
 
 TEST_F(FileCommandsTest, OpenAndPlaceAddsPicturesAndAProjectsLayersAsOneStep) {
