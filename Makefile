@@ -24,10 +24,11 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j2
 	@$(MAKE) --no-print-directory test-asan
 
-# The engine and document tests again, under AddressSanitizer and UBSan.
+# The engine and document tests again, under AddressSanitizer and UBSan; only the tests
+# and what they run are built there.
 test-asan: deps
 	@$(CONFIGURE) -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DLUMO_SANITIZE=ON >/dev/null
-	cmake --build $(ASAN_BUILD)
+	cmake --build $(ASAN_BUILD) --target lumo_tests
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j2
 
 # Builds the benchmarks alone (no tests) and runs each, on Qt's offscreen platform

@@ -3,23 +3,18 @@
 // itself (the same effect applied directly, in the same run).
 #include <QApplication>
 #include <QDoubleSpinBox>
-#include <QTemporaryDir>
-#include <QTest>
 #include <chrono>
 
 #include "BenchPhoto.h"
 #include "BenchReport.h"
-#include "app/DarkStyle.h"
+#include "BenchWindow.h"
 #include "app/LumoraMainForm.h"
-#include "core/Forms.h"
 #include "core/MainActions.h"
 #include "core/Prompter.h"
 #include "document/Document.h"
 #include "engine/widgets/EffectPage.h"
 #include "engine/widgets/ParamControls.h"
 #include "engine/widgets/PreviewsDialog.h"
-#include "platform/SettingsStore.h"
-#include "platform/UserFolders.h"
 
 using namespace lumo;
 
@@ -51,17 +46,10 @@ double seconds(const std::function<void()>& work) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench::useOffscreenUnlessSet();
   QApplication app(argc, argv);
-  QTemporaryDir root;
-  applyDarkStyle(app);
-  setUserFoldersRoot(root.path(), QStringLiteral(LUMO_SOURCE_DIR "/data"));
-  SettingsStore store(root.filePath("settings.ini"));
-  Forms forms(store);
-  LumoraMainForm& window = *forms.mainForm;
-  window.resize(1920, 1080);
-  window.show();
-  (void)QTest::qWaitForWindowExposed(&window, 5000);
+  bench::BenchWindow shown(app);
+  LumoraMainForm& window = shown.window();
   AcceptingPrompter prompter;
   setPrompter(&prompter);
 

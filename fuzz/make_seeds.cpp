@@ -7,6 +7,7 @@
 #include "ExifRowsFuzz.h"
 #include "HiddenTextFuzz.h"
 #include "ImageReaderFuzz.h"
+#include "RecoveryInfoFuzz.h"
 #include "ReleasePageFuzz.h"
 #include "PaletteReaderFuzz.h"
 #include "PlugInReplyFuzz.h"
@@ -32,6 +33,7 @@ constexpr Target kTargets[] = {
     {"fuzz_hidden_text", lumo::makeSeedHiddenTexts},
     {"fuzz_exif_rows", lumo::makeSeedExifRows},
     {"fuzz_plugin_reply", lumo::makeSeedPlugInReplies},
+    {"fuzz_recovery_info", lumo::makeSeedRecoveryInfos},
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "app/CloseTabSheet.h"
+#include "autosave/Autosave.h"
 #include "core/MainActions.h"
 #include "core/Prompter.h"
 #include "app/StartScreen.h"
@@ -92,6 +93,7 @@ LumoraMainForm::LumoraMainForm(SettingsStore& store, QWidget* parent) : QWidget(
   TranslateInterface();
   applyStayOnTop();
   setupDataFolders();
+  autosave_ = new Autosave(*this, this);
   SkipChangeEvent = true;
   emit seams_.UpdateSamples();
   emit seams_.PopulateComboboxWithBrushTextures();
@@ -147,6 +149,8 @@ void LumoraMainForm::FormShow() {
     CreateEditorTab(commandLineFile_, false);
   }
   FormResize();
+  // Once the window shows: copies an earlier run left behind.
+  QTimer::singleShot(0, autosave_, &Autosave::offerRecovery);
 }
 
 void LumoraMainForm::closeEvent(QCloseEvent* event) {
@@ -171,6 +175,7 @@ bool LumoraMainForm::FormCloseQuery() {
     }
   }
   SaveSettingsInRegistry();
+  if (canClose) autosave_->endOfRun();
   const QString appData = applicationDataFolder() + "/Lumora";
   if (QDir().mkpath(appData)) recent_.save(appData + "/recent.txt");
   cleanUpTemporaryFiles();

@@ -25,6 +25,7 @@ class QToolButton;
 
 namespace lumo {
 
+class Autosave;
 class CloseTabSheet;
 class Document;
 class FileCommands;
@@ -125,6 +126,7 @@ class LumoraMainForm : public QWidget, public Workspace {
   void rebuildRecentMenu() override;  // the "Open Recent" submenu from the recent list
   void openRecentFile(const QString& path);
   const DataFolders& dataFolders() const override { return dataFolders_; }
+  Autosave& autosave() const { return *autosave_; }
   QString titleText() const;
 
   QString strCaptionAdd;
@@ -195,6 +197,7 @@ class LumoraMainForm : public QWidget, public Workspace {
   QRect prevrect;
 
   MainActions* actions_ = nullptr;
+  Autosave* autosave_ = nullptr;
   FileCommands* fileCommands_ = nullptr;
   ImageCommands* imageCommands_ = nullptr;
   GeometryCommands* geometryCommands_ = nullptr;

@@ -238,6 +238,7 @@ constexpr CommandRow kCommands[] = {
     {"ActionRulers", "View", "View", "Rulers", C},
     {kSep, "View"},
     {"ActionAlwaysOnTop", "View", "View", "Always on Top", C | WithoutView},
+    {"ActionAutosave", "View", "View", "Autosave", D | WithoutView},
     {kSep, "View"},
     {"ActionLanguage", "View", "View", "Language", S | WithoutView},
 

@@ -85,6 +85,7 @@ const std::vector<Entry>& entries() {
       exactlyOne("StayOnTop", &M::fStayOnTop),
       boolean("CurrentShowRulers", &M::fCurrentShowRulers),
       text("CurrentLanguage", &M::CurrentLanguage),
+      integer("AutosaveMinutes", &M::fAutosaveMinutes, 0, kMaxAutosaveMinutes),
 
       text("SaveFile_RecentExtension", &M::fSaveFile_RecentExtension),
       text("SaveFile_RecentFolder", &M::fSaveFile_RecentFolder),

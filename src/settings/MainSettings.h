@@ -13,6 +13,8 @@ namespace lumo {
 
 class SettingsStore;
 
+inline constexpr int32_t kMaxAutosaveMinutes = 120;
+
 struct MainSettings {
   // Window and view. The bounds stay unset (the designed ones) until stored.
   std::optional<int32_t> window_x, window_y, window_w, window_h;
@@ -23,6 +25,8 @@ struct MainSettings {
   bool fStayOnTop = false;
   bool fCurrentShowRulers = false;
   QString CurrentLanguage;  // empty: chosen from the system
+  // Minutes between recovery copies of a document with unsaved changes; 0: none.
+  int32_t fAutosaveMinutes = 5;
 
   // File dialogs and formats.
   QString fSaveFile_RecentExtension = ".jpg";

@@ -96,7 +96,7 @@ TEST_F(ButtonStatusTest, WithoutADocumentOnlyTheWindowCommandsStayAvailable) {
     const QString category = command->property("category").toString();
     if (category == "File" || category == "Edit" || category == "Help") continue;
     const QString name = command->objectName();
-    const bool windowCommand = name == "ActionAlwaysOnTop" || name == "ActionLanguage" ||
+    const bool windowCommand = name == "ActionAlwaysOnTop" || name == "ActionAutosave" || name == "ActionLanguage" ||
                                name == "ActionLanguage0" || name == "ActionAddLanguage";
     EXPECT_EQ(command->isEnabled(), windowCommand) << name.toStdString();
   }

@@ -90,7 +90,7 @@ TEST_F(MainActionsTest, MenuBarShowsTheEightMenusWithTheirItemsInOrder) {
        "Zoom Filter > Linear", "Zoom Filter > Fast Linear", "Zoom Filter > Bilinear", "Zoom Filter > Bicubic",
        "Zoom Filter > Project BW", "Zoom Filter > Project WB", "Zoom Filter > Nearest Neighbor (WIC)",
        "Zoom Filter > Bicubic (WIC)", "Zoom Filter > Bilinear (WIC)", "Zoom Filter > Fant (WIC)",
-       "Zoom Filter > High Quality Bicubic (WIC)", "-", "Rulers", "-", "Always on Top", "-", "Language"},
+       "Zoom Filter > High Quality Bicubic (WIC)", "-", "Rulers", "-", "Always on Top", "Autosave...", "-", "Language"},
       {"User Guide", "-", "Check Updates", "-", "Contact Us", "Visit Website", "-", "Donate", "Help Us Translate...",
        "-", "About..."},
   };

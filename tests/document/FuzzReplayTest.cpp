@@ -11,6 +11,7 @@
 #include "ImageReaderFuzz.h"
 #include "PlugInReplyFuzz.h"
 #include "ProjectReaderFuzz.h"
+#include "RecoveryInfoFuzz.h"
 #include "ProjectThumbnailFuzz.h"
 #include "ReleasePageFuzz.h"
 #include "SeedProjects.h"
@@ -107,7 +108,8 @@ TEST(FuzzReplay, KeptCorpus) {
       {LUMO_SOURCE_DIR "/fuzz/corpus/image_reader", fuzzImageReaders},
       {LUMO_SOURCE_DIR "/fuzz/corpus/effect_text", fuzzEffectText},
       {LUMO_SOURCE_DIR "/fuzz/corpus/release_page", fuzzReleasePages},
-      {LUMO_SOURCE_DIR "/fuzz/corpus/plugin_reply", fuzzPlugInReply}};
+      {LUMO_SOURCE_DIR "/fuzz/corpus/plugin_reply", fuzzPlugInReply},
+      {LUMO_SOURCE_DIR "/fuzz/corpus/recovery_info", fuzzRecoveryInfo}};
   for (const auto& [folder, run] : targets) {
     const QDir dir(QString::fromLatin1(folder));
     ASSERT_TRUE(dir.exists()) << folder;

@@ -40,6 +40,7 @@ TEST_F(MainSettingsTest, EveryValueSurvivesASaveAndALoad) {
   changed.layers.fCurrentText_HeaderFontStyle = fsBold | fsUnderline;
   changed.layers.fCurrentPathClosed = true;
   changed.fNewImageCustomBodyColor = 0x123456;
+  changed.fAutosaveMinutes = 0;
   {
     SettingsStore store(path());
     SaveSettingsToStore(store, changed);
@@ -60,6 +61,7 @@ TEST_F(MainSettingsTest, OddStoredValuesAreReadTheSoundWay) {
   store.writeText("JPEG_Quality", "90");  // wrong kind
   store.writeInt("PNG_Compression", 42);  // out of range
   store.writeInt("zoomfilter", -1);
+  store.writeInt("AutosaveMinutes", 121);  // beyond two hours
   store.writeBinary("J2000_Rate", QByteArray(4, '\1'));
   store.writeInt("CurrentShowRulers", 7);  // any non-zero value is true
   store.writeText("CurrentText_FormattedFontStyle", "01");  // a missing position is "0"
@@ -70,6 +72,7 @@ TEST_F(MainSettingsTest, OddStoredValuesAreReadTheSoundWay) {
   EXPECT_EQ(settings.fJPEG_Quality, 85);
   EXPECT_EQ(settings.fPNG_Compression, 6);
   EXPECT_EQ(settings.fZoomFilter, 0);
+  EXPECT_EQ(settings.fAutosaveMinutes, 5);
   EXPECT_EQ(settings.fJ2000_Rate, 0.95);
   EXPECT_TRUE(settings.fCurrentShowRulers);
   EXPECT_EQ(settings.layers.fCurrentText_FormattedFontStyle, fsItalic);
