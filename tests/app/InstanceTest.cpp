@@ -135,6 +135,9 @@ TEST_F(InstanceTest, AnInstanceThatCannotListenSaysWhyAndEndsWithAnError) {
 TEST_F(InstanceTest, AFirstInstanceRemembersItsRelativeFileByItsWholePath) {
   const QString file = picture("relative.png");
   QProcess* first = startFirst({"relative.png"}, root_.path());
+  // A wake-up is answered from the event loop: the first instance is fully up by then.
+  QProcess* wake = start({});
+  ASSERT_TRUE(wake->waitForFinished(15000));
   terminate(first);
   EXPECT_EQ(recentText().trimmed(), file) << recentText().toStdString();
 }
