@@ -221,20 +221,21 @@ VersionView* LumoraMainForm::ActiveImageEnView() const { return GetImageEnView(p
 
 VersionView* LumoraMainForm::CreateEditorTab(const QString& Name, bool NewImage, int NewImageWidth, int NewImageHeight,
                                              int NewImageBodyType, TColor NewImageCustomBodyColor) {
+  // A file is known by its whole path from here on; a new image's name is only its caption.
+  const QString name = NewImage || isUrlFileName(Name) ? Name : QFileInfo(Name).absoluteFilePath();
   if (!NewImage) {
-    recent_.UpdateRecenttems(Name);
+    recent_.UpdateRecenttems(name);
     rebuildRecentMenu();
   }
-  settings_.fOpenFile_RecentFolder = QFileInfo(Name).path();
+  // A document without a folder leaves none behind: the open dialog then starts in Pictures.
+  settings_.fOpenFile_RecentFolder = NewImage ? QString() : QFileInfo(name).path();
   IOParams params;
-  if (!NewImage && isRawFileName(Name) && RawImportDialog() && !RawImportDialog()(Name, params)) return nullptr;
+  if (!NewImage && isRawFileName(name) && RawImportDialog() && !RawImportDialog()(name, params)) return nullptr;
 
   std::vector<Version> versions;
-  if (!NewImage && QFileInfo::exists(Name)) {
-    ProjectLoadResult loaded = loadDocumentFile(Name, params);
-    versions = std::move(loaded.versions);
-    if (!loaded.ok()) ShowPlainMessage(TranslateText("Unable to open file:") + "\n" + Name);
-    if (versions.empty()) versions.push_back(newImageVersion(0, 0, 0, 0));
+  OpenedFile opened;
+  if (!NewImage && QFileInfo::exists(name)) {
+    opened = readDocumentFile(name, params, versions);
   } else {
     versions.push_back(newImageVersion(NewImageWidth, NewImageHeight, NewImage ? NewImageBodyType : 0,
                                        NewImageCustomBodyColor));
@@ -247,16 +248,56 @@ VersionView* LumoraMainForm::CreateEditorTab(const QString& Name, bool NewImage,
       v.Layers.at(0).fSelectable = true;
     }
   }
-  return openDocument(Name, std::move(versions));
+  if (opened.partial) return openDocument(QFileInfo(name).completeBaseName(), std::move(versions), false);
+  // A file that is not there was not read either.
+  return openDocument(name, std::move(versions), !NewImage && QFileInfo::exists(name) && opened.whole);
+}
+
+LumoraMainForm::OpenedFile LumoraMainForm::readDocumentFile(const QString& name, IOParams params,
+                                                            std::vector<Version>& versions) {
+  // A damaged picture opens as far as it could be read; the tab then never writes over it
+  // without asking for a name.
+  params.AcceptDamaged = true;
+  ProjectLoadResult loaded = loadDocumentFile(name, params, [this](int percent) { showProgress(percent); });
+  showProgress(0);
+  versions = std::move(loaded.versions);
+  OpenedFile opened;
+  if (versions.empty()) {
+    ShowPlainMessage(TranslateText("Unable to open file:") + "\n" + name);
+    versions.push_back(newImageVersion(0, 0, 0, 0));
+    opened.whole = false;
+  } else if (!loaded.ok()) {
+    // A project read in part: saving under its name would destroy the versions not read.
+    QStringList read;
+    for (const Version& v : versions) read << "\"" + v.VersionName + "\"";
+    ShowTranslatedMessage(
+        formatText(TranslateText("The file \"%s\" is damaged. Only these variants could be read: %s. Saving asks for a new name."),
+                   {QFileInfo(name).fileName(), read.join(", ")}) +
+            "\n" + loaded.error,
+        MessageKind::Warning, mbOK);
+    opened.whole = false;
+    opened.partial = true;
+  } else if (!versions.front().IO.DamageReason.isEmpty()) {
+    ShowTranslatedMessage(TranslateText("The file is damaged and part of the picture is missing.") + "\n" + name,
+                          MessageKind::Warning, mbOK);
+    opened.whole = false;
+  }
+  return opened;
 }
 
 VersionView* LumoraMainForm::openDocument(const QString& fileName, std::vector<Version> versions) {
+  // A document named by a bare caption (a copy) has no file of its own.
+  return openDocument(fileName, std::move(versions), QFileInfo(fileName).isAbsolute());
+}
+
+VersionView* LumoraMainForm::openDocument(const QString& fileName, std::vector<Version> versions, bool holdsWholeFile) {
   auto* tab = new CloseTabSheet(pgcEditor);
   tab->OnCloseQuery = [this](CloseTabSheet* sender, bool& canClose) { TabSheetCloseQuery(sender, canClose); };
   tab->OnClose = [this](CloseTabSheet*) { pgcEditorChange(); };
   auto* layout = new QVBoxLayout(tab);
   layout->setContentsMargins(0, 0, 0, 0);
   auto* opened = new Document(fileName, tab);
+  opened->setHoldsWholeFile(holdsWholeFile);
   followDocument(tab, opened);
   for (Version& v : versions) opened->append(std::move(v));
   showCurrentVersion(tab);
@@ -319,6 +360,14 @@ void LumoraMainForm::noteActiveVersion() {
   }
 }
 
+bool LumoraMainForm::rewritable(const Document& document) {
+  const QFileInfo file(document.TheFileName());
+  if (!file.isAbsolute() || file.suffix().isEmpty() || file.suffix() == QLatin1String("lmrd")) return false;
+  // A file that could not be read left an empty picture: nothing to write back.
+  const ImageLayer* background = document.current() ? document.current()->layers().background() : nullptr;
+  return document.holdsWholeFile() || (background && !background->bitmap.isNull());
+}
+
 void LumoraMainForm::UpdateActiveTabAndRewriteMenuItem() {
   const Document* shown = activeDocument();
   if (!shown) {
@@ -329,9 +378,9 @@ void LumoraMainForm::UpdateActiveTabAndRewriteMenuItem() {
   const QFileInfo file(shown->TheFileName());
   const QString suffix = file.suffix();
   QString caption;
-  if (!suffix.isEmpty() && suffix != QLatin1String("lmrd")) {
+  if (file.isAbsolute() && !suffix.isEmpty() && suffix != QLatin1String("lmrd")) {
     caption = file.completeBaseName();
-    rewriteCaption(file.fileName(), true);
+    rewriteCaption(file.fileName(), rewritable(*shown));
     tab->setHint(file.completeBaseName());
   } else {
     caption = file.fileName();
@@ -414,7 +463,9 @@ void LumoraMainForm::handOverFile(const QString& file) {
 }
 
 void LumoraMainForm::wakeUp() {
-  if (isMinimized()) showNormal();
+  // Back as it was before it was minimised: maximised stays maximised.
+  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
   raise();
   activateWindow();
 }

@@ -97,6 +97,9 @@ class LumoraMainForm : public QWidget, public Workspace {
   void scheduleButtonStatus();
   void UpdateStatusCaption(bool UpdateOnlyZoom) override;
   void setProgress(int value, int maximum) override;
+  // A progress report in percent of a view or of reading a file; the bar is repainted at
+  // once, without running the event loop.
+  void showProgress(int percent);
 
   // Translation.
   void TranslateInterface();
@@ -140,6 +143,17 @@ class LumoraMainForm : public QWidget, public Workspace {
 
  private:
   void buildLayout();
+  // How far a file's versions were read.
+  struct OpenedFile {
+    bool whole = true;     // every version, every picture whole
+    bool partial = false;  // a project of which only the first versions could be read
+  };
+  // Reads the versions of an existing file, damaged pictures as far as they go, and tells
+  // the user what could not be read.
+  OpenedFile readDocumentFile(const QString& name, IOParams params, std::vector<Version>& versions);
+  VersionView* openDocument(const QString& fileName, std::vector<Version> versions, bool holdsWholeFile);
+  // Whether "Rewrite" can write the document's picture back to its image file.
+  static bool rewritable(const Document& document);
   void bindCommands();
   // The views of a tab's document follow its versions: one view each, the current one shown.
   void followDocument(CloseTabSheet* tab, Document* document);

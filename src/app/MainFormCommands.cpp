@@ -131,12 +131,8 @@ void LumoraMainForm::bindView(VersionView* view) {
   view->setRulers(settings_.fCurrentShowRulers);
   connect(view, &ImageView::viewChanged, this, [this] { UpdateButtonStatus(); });
   connect(view, &ImageView::zoomChanged, this, [this] { UpdateStatusCaption(true); });
-  connect(view, &ImageView::progress, this, [this](int percent) {
-    if (!SkipProgressBarChanging) pnlStatus->setProgress(percent);
-  });
-  connect(view, &ImageView::finishWork, this, [this] {
-    if (!SkipProgressBarChanging) pnlStatus->setProgress(0);
-  });
+  connect(view, &ImageView::progress, this, &LumoraMainForm::showProgress);
+  connect(view, &ImageView::finishWork, this, [this] { showProgress(0); });
 }
 
 void LumoraMainForm::ImageEnViewImageChange(VersionModel* version, const HistoryChange& change) {
@@ -184,6 +180,7 @@ void LumoraMainForm::UpdateButtonStatus() {
     state.selectedVersionIndex = versions_ ? versions_->selectedIndex() : -1;
     state.hasSelection = !view->version().Selection.isEmpty();
     state.snapToGrid = view->version().LayersSnapToGrid;
+    state.rewritable = rewritable(*activeDocument());
   }
   lumo::UpdateButtonStatus(this, *actions_, state, TranslateText);
   updateWindowColour();
@@ -209,6 +206,10 @@ void LumoraMainForm::UpdateStatusCaption(bool UpdateOnlyZoom) {
   }
   QApplication::setApplicationDisplayName(windowTitle());
   TitleBarPanel1->setTitle(titleText());
+}
+
+void LumoraMainForm::showProgress(int percent) {
+  if (!SkipProgressBarChanging) pnlStatus->setProgress(percent);
 }
 
 void LumoraMainForm::setProgress(int value, int maximum) {

@@ -1,5 +1,7 @@
 // lumo: the editor. One instance runs per user; a later start hands its file (or a
 // wake-up) to the running one and ends without showing a window.
+#include <cstdio>
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QThread>
@@ -8,27 +10,53 @@
 #include "core/Forms.h"
 #include "app/LumoraMainForm.h"
 #include "core/ProgramSeams.h"
+#include "core/Prompter.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignal.h"
+#include "platform/UrlFiles.h"
 #include "platform/UserFolders.h"
 #include "settings/Translation.h"
 #include "update/UpdateCommands.h"
 
+namespace {
+
+// Tells why the program cannot run: on standard error always, and in a message box
+// when there is a screen to show it on.
+void reportStartFailure(const QString& reason) {
+  using namespace lumo;
+  SettingsStore store;
+  LoadTranslationTable(installationFolder(), store.readText("CurrentLanguage").value_or(QString()));
+  const QString text = formatText(TranslateText("Unable to start Lumora: %s"), {reason});
+  std::fprintf(stderr, "%s\n", qPrintable(text));
+  const QString platform = QGuiApplication::platformName();
+  if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+    ShowTranslatedMessage(text, MessageKind::Error, mbOK);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace lumo;
   QApplication app(argc, argv);
-  const QString file = app.arguments().value(1);
+  // A file is known by its whole path from the start: the running instance and the recent
+  // list have other working folders.
+  QString file = app.arguments().value(1);
+  if (!file.isEmpty() && !isUrlFileName(file)) file = QFileInfo(file).absoluteFilePath();
 
   SingleInstance instance;
-  if (!instance.becomeFirst()) {
+  const SingleInstance::Start start = instance.becomeFirst();
+  if (start == SingleInstance::Start::Later) {
     if (!file.isEmpty()) {
-      // The running instance has another working folder: it gets the whole path.
-      if (instance.handOverFile(QFileInfo(file).absoluteFilePath())) QThread::msleep(1000);
+      if (instance.handOverFile(file)) QThread::msleep(1000);
     } else {
       instance.sendWakeUp();
     }
     return 0;
+  }
+  if (start == SingleInstance::Start::Failed) {
+    reportStartFailure(instance.errorString());
+    return 1;
   }
 
   // The image library's scratch files go to a folder of this user alone.

@@ -99,6 +99,7 @@ bool CommandState::holds(unsigned needs) const {
       {NeedMagicWand, magicWandChosen},
       {NeedSnapToGrid, snapToGrid},
       {NeedSamples, samplesShown > 0},
+      {NeedRewritable, rewritable},
   };
   for (const auto& [need, holds] : conditions)
     if ((needs & need) && !holds) return false;

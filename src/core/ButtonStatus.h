@@ -27,6 +27,7 @@ struct CommandState {
   bool magicWandChosen = false;  // selection tool list shows entry 4
   bool snapToGrid = false;
   int samplesShown = 0;
+  bool rewritable = false;  // "Rewrite" has a picture and an image file to write it to
   std::optional<PixelFormat> layer0Format;
 
   // Whether every condition of `needs` (Need bits; other bits are ignored) holds.

@@ -17,7 +17,7 @@ constexpr CommandRow kCommands[] = {
     {kSep, "File"},
     {"ActionSave", "File", "File", "Save", NeedView, "Ctrl+S"},
     {"ActionSaveAs", "File", "File", "Save As", D | NeedView, "Ctrl+Alt+S"},
-    {"ActionRewrite", "File", "File", "Rewrite %s", KeepCaption},
+    {"ActionRewrite", "File", "File", "Rewrite %s", unsigned(KeepCaption) | NeedRewritable},
     {"ActionExportAs", "File", "File", "Export As", D | NeedView, "Ctrl+E"},
     {"ActionExportVersions", "File", "File", "Export Variants", D | NeedView, "Ctrl+Alt+E"},
     {kSep, "File"},

@@ -38,6 +38,7 @@ enum Need : unsigned {
   NeedMagicWand = 1u << 22,             // the selection tool list shows the magic wand
   NeedSnapToGrid = 1u << 23,
   NeedSamples = 1u << 24,               // the samples view shows at least one sample
+  NeedRewritable = 1u << 25,            // the document has a picture and an image file to write it to
 };
 
 struct CommandRow {

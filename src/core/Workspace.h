@@ -61,7 +61,8 @@ class Workspace {
                                        int NewImageHeight = 0, int NewImageBodyType = 0,
                                        TColor NewImageCustomBodyColor = 0) = 0;
   // A document of `versions` (none modified unless they say so) in a new tab after the
-  // active one, showing its first version; returns that version's view.
+  // active one, showing its first version; returns that version's view. A name without a
+  // folder is only the document's caption: it has no file, and saving asks for one.
   virtual VersionView* openDocument(const QString& fileName, std::vector<Version> versions) = 0;
   // Opens each file in a tab of its own until the abort button is pressed.
   virtual void openFiles(const QStringList& files) = 0;

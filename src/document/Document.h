@@ -18,8 +18,9 @@ class Document : public QObject {
 
   QString TheFileName() const { return fileName_; }
   void setTheFileName(const QString& fileName);
-  // False while the document does not hold its whole file (it could not be read, or only
-  // in part): saving then asks for a name and the file is never written over.
+  // False while the document does not hold its whole file (a new image or a copy, a file
+  // that could not be read, or only in part): saving then asks for a name and the file is
+  // never written over without the user choosing it.
   bool holdsWholeFile() const { return holdsWholeFile_; }
   void setHoldsWholeFile(bool whole) { holdsWholeFile_ = whole; }
 

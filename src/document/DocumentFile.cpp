@@ -17,10 +17,11 @@ std::optional<Version> versionFromImageFile(const QString& path, const IOParams&
   return version;
 }
 
-ProjectLoadResult loadDocumentFile(const QString& path, const IOParams& params) {
+ProjectLoadResult loadDocumentFile(const QString& path, const IOParams& params, const ProgressFn& progress) {
   if (detectFileTypeOfFile(path) == FileTypeCode::LMRD) {
     ProjectLoadOptions options;
     options.params = params;
+    options.progress = progress;
     return loadProjectFile(path, options);
   }
   ProjectLoadResult result;

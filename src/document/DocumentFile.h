@@ -14,7 +14,8 @@ namespace lumo {
 std::optional<Version> versionFromImageFile(const QString& path, const IOParams& params, QString* error);
 
 // Every version of a project file (by its signature, whatever its name), or the one
-// version of an image file. The versions read before a failure stay in the result.
-ProjectLoadResult loadDocumentFile(const QString& path, const IOParams& params);
+// version of an image file. The versions read before a failure stay in the result. A
+// project's reader reports each version's progress in percent to `progress`.
+ProjectLoadResult loadDocumentFile(const QString& path, const IOParams& params, const ProgressFn& progress = {});
 
 }  // namespace lumo

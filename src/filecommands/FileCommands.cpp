@@ -20,6 +20,7 @@
 #include "engine/render/FlattenedCopy.h"
 #include "filecommands/FormNewImage.h"
 #include "filecommands/FormatOptionsDialog.h"
+#include "filecommands/OpenCommand.h"
 #include "settings/Translation.h"
 
 namespace lumo {
@@ -152,7 +153,9 @@ bool FileCommands::writeProject(const QString& fileName) {
   Document* document = workspace_.activeDocument();
   std::vector<const Version*> versions;
   for (const VersionModel* version : document->versions()) versions.push_back(&version->version());
-  const QString error = saveProjectFile(fileName, versions);
+  // The writer reports each version's progress; the bar is repainted as it goes.
+  const QString error = saveProjectFile(fileName, versions, [this](int percent) { workspace_.setProgress(percent, 100); });
+  workspace_.setProgress(0, 100);
   if (!error.isEmpty()) {
     showError(error);
     return false;
@@ -163,6 +166,7 @@ bool FileCommands::writeProject(const QString& fileName) {
     version->version().IO.FileType = FileTypeCode::LMRD;
   }
   document->setTheFileName(fileName);
+  document->setHoldsWholeFile(true);
   document->setUnmodified();
   workspace_.UpdateActiveTabAndRewriteMenuItem();
   return true;
@@ -174,8 +178,9 @@ void FileCommands::ActionSaveExecute() {
   const Document* active = workspace_.activeDocument();
   if (!active) return;
   FormatVariablesToImageParameters();
-  // Only the exact extension counts: any other spelling is saved under a new name.
-  if (!active->TheFileName().endsWith(QLatin1String(".lmrd"))) {
+  // Only the exact extension counts: any other spelling is saved under a new name, and so
+  // is a document that does not hold its whole file.
+  if (!active->holdsWholeFile() || !active->TheFileName().endsWith(QLatin1String(".lmrd"))) {
     ActionSaveAsExecute();
     return;
   }
@@ -222,10 +227,20 @@ void FileCommands::ActionRewriteExecute() {
   FormatVariablesToImageParameters();
   const QString suffix = QFileInfo(document->TheFileName()).suffix();
   if (suffix.isEmpty() || suffix == QLatin1String("lmrd")) return;
+  // A damaged picture is never written over its file without the user choosing it.
+  if (!document->holdsWholeFile()) {
+    ActionExportAsExecute();
+    setTag(rewrite, command("ActionExportAs")->property("Tag").toInt());
+    return;
+  }
   if (exportVersion(*document->current(), document->TheFileName())) setTag(rewrite, 1);
 }
 
-QString FileCommands::askExportName(const VersionModel& active, bool confirmOverwrite, IOParams& options) {
+void FileCommands::ExportChoice::applyTo(IOParams& params) const {
+  if (options) options->apply(params);
+}
+
+FileCommands::ExportChoice FileCommands::askExportName(const VersionModel& active, bool confirmOverwrite) {
   MainSettings& s = workspace_.settings();
   const QString filter = fileDialogFilter(exportDialogFilter());
   // The dialog shows the type exported last.
@@ -242,15 +257,15 @@ QString FileCommands::askExportName(const VersionModel& active, bool confirmOver
     showError(formatText(TranslateText("Files of the type \"%s\" cannot be written."), {QFileInfo(name).suffix()}));
     return {};
   }
-  options = active.version().IO;
+  ExportChoice choice;
   if (FormatOptionsDialog::hasOptions(*type)) {
-    FormatOptionsDialog page(*type, options, workspace_.window());
-    if (prompter().execDialog(page) != QDialog::Accepted) return {};
-    page.apply(options);
+    choice.options = std::make_unique<FormatOptionsDialog>(*type, active.version().IO, workspace_.window());
+    if (prompter().execDialog(*choice.options) != QDialog::Accepted) return {};
   }
   s.fSaveFile_RecentFolder = QFileInfo(name).absolutePath();
   s.fSaveFile_RecentExtension = "." + QFileInfo(name).suffix();
-  return name;
+  choice.fileName = name;
+  return choice;
 }
 
 void FileCommands::ActionExportAsExecute() {
@@ -259,12 +274,12 @@ void FileCommands::ActionExportAsExecute() {
   const VersionModel* active = workspace_.activeVersion();
   if (!active) return;
   FormatVariablesToImageParameters();
-  IOParams options;
-  const QString name = askExportName(*active, true, options);
-  if (name.isEmpty()) return;
-  // The options chosen for the export hold for every version from now on.
-  for (VersionModel* version : versionsOfActiveTab()) version->version().IO = options;
-  if (exportVersion(*active, name)) setTag(exportAs, 1);
+  const ExportChoice choice = askExportName(*active, true);
+  if (choice.fileName.isEmpty()) return;
+  // The options chosen for the export hold for every version from now on; everything
+  // else (metadata, size) stays each version's own.
+  for (VersionModel* version : versionsOfActiveTab()) choice.applyTo(version->version().IO);
+  if (exportVersion(*active, choice.fileName)) setTag(exportAs, 1);
   SaveDialogParametersToVariables();
   workspace_.SaveSettingsInRegistry();
 }
@@ -275,13 +290,12 @@ void FileCommands::ActionExportVersionsExecute() {
   const VersionModel* active = workspace_.activeVersion();
   if (!active) return;
   FormatVariablesToImageParameters();
-  IOParams options;
-  const QString name = askExportName(*active, false, options);
-  if (!name.isEmpty()) {
+  const ExportChoice choice = askExportName(*active, false);
+  if (!choice.fileName.isEmpty()) {
     bool complete = true;
     for (VersionModel* version : versionsOfActiveTab()) {
-      version->version().IO = options;
-      const QString target = variantFileName(name, version->VersionName());
+      choice.applyTo(version->version().IO);
+      const QString target = variantFileName(choice.fileName, version->VersionName());
       if (QFileInfo::exists(target)) {
         const QString question = formatText(TranslateText("File \"%s\" already exists. Rewrite?"),
                                             {QFileInfo(target).fileName()});
@@ -303,7 +317,7 @@ void FileCommands::ActionExportVersionsExecute() {
 void FileCommands::ActionOpenAndPlaceExecute() {
   VersionModel* version = workspace_.activeVersion();
   if (!version) return;
-  const QString folder = workspace_.settings().fOpenFile_RecentFolder;
+  const QString folder = openStartFolder(workspace_.settings().fOpenFile_RecentFolder);
   const QStringList files =
       prompter().openFileNames(TranslateText("Open and Place"), folder, fileDialogFilter(openDialogFilter()));
   if (files.isEmpty()) return;
@@ -349,7 +363,8 @@ void FileCommands::ActionImageDuplicateExecute() {
   copy.VersionName = TranslateText("Original");
   std::vector<Version> versions;
   versions.push_back(std::move(copy));
-  workspace_.openDocument(source->TheFileName(), std::move(versions));
+  // A new document: named after the source, without a file, so saving asks for one.
+  workspace_.openDocument(QFileInfo(source->TheFileName()).completeBaseName(), std::move(versions));
 }
 
 }  // namespace lumo

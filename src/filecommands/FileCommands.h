@@ -1,10 +1,12 @@
 #pragma once
 // The File menu's commands that create, save and export documents. The save-type
 // commands leave their action's "Tag" at 1 when their save completed, 0 otherwise.
+#include <memory>
 #include <vector>
 
 #include "core/ImageLimits.h"
 #include "engine/layers/LayerStack.h"
+#include "filecommands/FormatOptionsDialog.h"
 
 #include <QObject>
 #include <QString>
@@ -15,7 +17,6 @@ namespace lumo {
 
 class VersionModel;
 class Workspace;
-struct IOParams;
 
 class FileCommands : public QObject {
   Q_OBJECT
@@ -43,8 +44,15 @@ class FileCommands : public QObject {
   const std::vector<VersionModel*>& versionsOfActiveTab() const;
   QAction* command(const char* name) const;
   bool writeProject(const QString& fileName);
-  // Asks for the export target and its format options; empty when cancelled.
-  QString askExportName(const VersionModel& active, bool confirmOverwrite, IOParams& options);
+  // The export target the user chose (empty when cancelled) and the page of format
+  // options answered for its type (none when the type has no options).
+  struct ExportChoice {
+    QString fileName;
+    std::unique_ptr<FormatOptionsDialog> options;
+    // Sets the options the user chose in `params`, leaving every other field.
+    void applyTo(IOParams& params) const;
+  };
+  ExportChoice askExportName(const VersionModel& active, bool confirmOverwrite);
   bool exportVersion(const VersionModel& version, const QString& fileName);
   // Adds the layers `file` brings to `layers`, read with `params`: its picture, or a
   // project's first version.

@@ -1,6 +1,7 @@
 #include "filecommands/OpenCommand.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "core/Forms.h"
 #include "core/Workspace.h"
@@ -13,13 +14,17 @@
 
 namespace lumo {
 
+QString openStartFolder(const QString& remembered) {
+  for (const QString& folder : {remembered, picturesFolder()})
+    if (!folder.isEmpty() && QFileInfo(folder).isAbsolute() && QFileInfo(folder).isDir()) return folder;
+  return QDir::homePath();
+}
+
 void ActionOpenExecute(Workspace& workspace) {
   TFormCullAndOpenDialog* dialog = workspace.forms().FormCullAndOpenDialog.get();
   dialog->setFilter(openDialogFilter());
   // A remembered folder that has gone since falls back to Pictures, then to home.
-  const QString remembered = workspace.settings().fOpenFile_RecentFolder;
-  const bool shown = (!remembered.isEmpty() && dialog->setFolder(remembered)) || dialog->setFolder(picturesFolder());
-  if (!shown) dialog->setFolder(QDir::homePath());
+  if (!dialog->setFolder(openStartFolder(workspace.settings().fOpenFile_RecentFolder))) dialog->setFolder(QDir::homePath());
   dialog->ImageEnFolderMView1->clearMarks();
   prompter().execDialog(*dialog);
   if (dialog->Tag == 1) workspace.openFiles(dialog->markedFiles());

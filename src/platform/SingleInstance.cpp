@@ -38,20 +38,29 @@ SingleInstance::~SingleInstance() = default;
 QString SingleInstance::lockPath() const { return QDir(folder_).filePath(QString(kInstanceName) + ".lock"); }
 QString SingleInstance::serverPath() const { return QDir(folder_).filePath(QString(kInstanceName) + ".socket"); }
 
-bool SingleInstance::becomeFirst() {
-  QDir().mkpath(folder_);
+SingleInstance::Start SingleInstance::becomeFirst() {
+  if (!QDir().mkpath(folder_)) {
+    error_ = QStringLiteral("Cannot create the folder %1.").arg(folder_);
+    return Start::Failed;
+  }
   lock_ = std::make_unique<QLockFile>(lockPath());
   lock_->setStaleLockTime(0);  // only a live holder counts; its age does not matter
   if (!lock_->tryLock(0)) {
+    const bool held = lock_->error() == QLockFile::LockFailedError;
     lock_.reset();
-    return false;
+    if (held) return Start::Later;
+    error_ = QStringLiteral("Cannot create the lock file %1.").arg(lockPath());
+    return Start::Failed;
   }
   // A socket left by a dead instance is ours to replace now that we hold the lock.
   QLocalServer::removeServer(serverPath());
   server_ = new QLocalServer(this);
   server_->setSocketOptions(QLocalServer::UserAccessOption);
   connect(server_, &QLocalServer::newConnection, this, &SingleInstance::serve);
-  return server_->listen(serverPath());
+  if (server_->listen(serverPath())) return Start::First;
+  error_ = QStringLiteral("Cannot listen on %1: %2").arg(serverPath(), server_->errorString());
+  lock_.reset();  // a later start must not take this broken instance for a running one
+  return Start::Failed;
 }
 
 void SingleInstance::serve() {

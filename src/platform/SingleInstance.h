@@ -25,8 +25,14 @@ class SingleInstance : public QObject {
   explicit SingleInstance(const QString& folder = QString(), QObject* parent = nullptr);
   ~SingleInstance() override;
 
-  // Takes the lock and starts listening; false when another instance holds the lock.
-  bool becomeFirst();
+  enum class Start {
+    First,   // this is the first instance: it holds the lock and listens
+    Later,   // another instance holds the lock
+    Failed,  // the lock or the socket could not be set up (errorString says why)
+  };
+  // Takes the lock and starts listening.
+  Start becomeFirst();
+  QString errorString() const { return error_; }
 
   // From a later instance: hand `file` over, or send the wake-up message with the two
   // values given. Returns once the first instance has answered; false when it could not
@@ -48,6 +54,7 @@ class SingleInstance : public QObject {
   QString folder_;
   std::unique_ptr<QLockFile> lock_;
   QLocalServer* server_ = nullptr;
+  QString error_;
 };
 
 }  // namespace lumo

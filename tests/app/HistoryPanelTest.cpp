@@ -2,6 +2,8 @@
 // jumping to a step, the buttons, clearing, layer edits recorded as steps, and each
 // version keeping its own history.
 #include <QAction>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTest>
@@ -13,6 +15,7 @@
 #include "app/LumoraMainForm.h"
 #include "core/MainActions.h"
 #include "core/VersionView.h"
+#include "commands/ResizeImage.h"
 #include "settings/Translation.h"
 
 namespace lumo {
@@ -350,6 +353,24 @@ TEST_F(HistoryTest, HintsAndCaptionsAreTranslated) {
   // A new choice of language keeps the step's name in the caption.
   w.TranslateInterface();
   EXPECT_EQ(command("ActionUndo")->text(), "Rückgängig Ebeneneigenschaften bearbeiten");
+}
+
+TEST_F(HistoryTest, JumpingOverAnImageSizeStepRefreshesTheSizeInTheStatusBar) {
+  LumoraMainForm& w = open();
+  const auto sizeText = [&] { return w.findChild<QLabel*>("lblStatusSize")->text(); };
+  prompter_.dialogs = {[](QDialog& dialog) {
+    auto& form = dynamic_cast<TfrmResize&>(dialog);
+    form.edtWidth->setText("30");  // the proportions give 20 for the height
+    form.done(QDialog::Accepted);
+    return form.result();
+  }};
+  command("ActionImageSize")->trigger();
+  ASSERT_EQ(entries().size(), 2);
+  EXPECT_EQ(sizeText(), " Size: 30 x 20");
+  clickEntry(0);
+  EXPECT_EQ(sizeText(), " Size: 60 x 40");
+  clickEntry(1);
+  EXPECT_EQ(sizeText(), " Size: 30 x 20");
 }
 
 }  // namespace

@@ -40,9 +40,10 @@ class InstanceTest : public ::testing::Test {
     }
   }
 
-  QProcess* start(const QStringList& arguments) {
+  QProcess* start(const QStringList& arguments, const QString& workingFolder = QString()) {
     auto* p = new QProcess;
     p->setProcessEnvironment(env_);
+    p->setWorkingDirectory(workingFolder);
     p->start(QStringLiteral(LUMO_PROGRAM), arguments);
     EXPECT_TRUE(p->waitForStarted(10000));
     started_.push_back(p);
@@ -50,8 +51,8 @@ class InstanceTest : public ::testing::Test {
   }
   // The first instance is ready once its socket answers a wake-up: a later start then
   // ends at once.
-  QProcess* startFirst() {
-    QProcess* first = start({});
+  QProcess* startFirst(const QStringList& arguments = {}, const QString& workingFolder = QString()) {
+    QProcess* first = start(arguments, workingFolder);
     for (int attempt = 0; attempt < 100; ++attempt) {
       QThread::msleep(100);
       // The lock file and the socket beside it.
@@ -116,6 +117,29 @@ TEST_F(InstanceTest, AfterTheFirstInstanceIsKilledTheNextStartIsTheFirst) {
   EXPECT_EQ(next->state(), QProcess::Running);
   terminate(next);
   EXPECT_TRUE(recentText().contains("after.png"));
+}
+
+TEST_F(InstanceTest, AnInstanceThatCannotListenSaysWhyAndEndsWithAnError) {
+  // The socket's path has room for about a hundred bytes.
+  const QString deep = root_.filePath("runtime/" + QString(120, 'r'));
+  ASSERT_TRUE(QDir().mkpath(deep));
+  QFile::setPermissions(deep, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  env_.insert("XDG_RUNTIME_DIR", deep);
+  QProcess* p = start({picture("photo.png")});
+  ASSERT_TRUE(p->waitForFinished(15000));
+  EXPECT_NE(p->exitCode(), 0);
+  EXPECT_TRUE(p->readAllStandardError().contains("Unable to start Lumora: "));
+  EXPECT_FALSE(recentText().contains("photo.png"));
+}
+
+TEST_F(InstanceTest, AFirstInstanceRemembersItsRelativeFileByItsWholePath) {
+  const QString file = picture("relative.png");
+  QProcess* first = startFirst({"relative.png"}, root_.path());
+  // A wake-up is answered from the event loop: the first instance is fully up by then.
+  QProcess* wake = start({});
+  ASSERT_TRUE(wake->waitForFinished(15000));
+  terminate(first);
+  EXPECT_EQ(recentText().trimmed(), file) << recentText().toStdString();
 }
 
 }  // namespace

@@ -240,6 +240,10 @@ TEST_F(WindowTest, ArrowKeysMoveTheSelectedLayersButNeverTheBackground) {
   layers.at(1).fLocked = true;
   QTest::keyClick(view, Qt::Key_Left);
   EXPECT_EQ(layers.at(1).PosX, 1);
+  // Kept out of the history, but a change: the caption says so and closing would ask.
+  EXPECT_TRUE(view->isModified());
+  EXPECT_EQ(editor(w)->tabText(0), "photo *");
+  EXPECT_FALSE(view->history().canUndo());
 }
 
 TEST_F(WindowTest, TheAbortButtonStopsOpeningDroppedFiles) {
@@ -272,6 +276,25 @@ TEST_F(WindowTest, FullScreenAndBackRestoreTheWindow) {
   EXPECT_FALSE(w.isFullScreen());
   EXPECT_TRUE(w.findChild<QWidget*>("PanelLeft")->isVisible());
   EXPECT_EQ(w.geometry(), before);
+}
+
+TEST_F(WindowTest, AWakeUpOrHandOverRestoresTheWindowAsItWasBeforeMinimising) {
+  LumoraMainForm& w = window();
+  w.show();
+  const QString photo = picture("photo.png");
+  for (const bool maximised : {true, false}) {
+    SCOPED_TRACE(maximised);
+    w.setWindowState(maximised ? Qt::WindowMaximized : Qt::WindowNoState);
+    for (const bool handOver : {false, true}) {
+      w.showMinimized();
+      ASSERT_TRUE(w.isMinimized());
+      if (handOver) w.handOverFile(photo);
+      else w.wakeUp();
+      EXPECT_FALSE(w.isMinimized());
+      EXPECT_EQ(w.isMaximized(), maximised);
+      EXPECT_TRUE(w.isVisible());
+    }
+  }
 }
 
 TEST_F(WindowTest, ClosingTheLastTabShowsTheStartScreenAgain) {

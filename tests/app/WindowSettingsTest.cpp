@@ -9,6 +9,7 @@
 
 #include "support/WindowFixture.h"
 #include "app/LumoraMainForm.h"
+#include "document/Document.h"
 #include "core/MainActions.h"
 #include "platform/SettingsStore.h"
 #include "settings/Translation.h"
@@ -120,6 +121,19 @@ TEST_F(WindowTest, TheRecentListIsReadAtStartAndGrowsWithOpenedFiles) {
   EXPECT_EQ(w.recentFiles().paths().value(0), opened);
   EXPECT_EQ(w.recentFiles().paths().size(), 3);
   EXPECT_EQ(w.actions().recentMenu()->actions().value(0)->text(), opened);
+}
+
+TEST_F(WindowTest, AFileNamedRelativeToTheWorkingFolderIsKnownByItsWholePath) {
+  LumoraMainForm& w = window();
+  const QString photo = picture("photo.png");
+  {
+    const WorkingFolder working(root_.path());
+    w.CreateEditorTab("photo.png", false);
+  }
+  EXPECT_EQ(w.activeDocument()->TheFileName(), photo);
+  EXPECT_EQ(w.settings().fOpenFile_RecentFolder, root_.path());
+  w.CreateEditorTab(photo, false);
+  EXPECT_EQ(w.recentFiles().paths(), QStringList{photo});
 }
 
 }  // namespace

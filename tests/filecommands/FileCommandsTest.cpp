@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSpinBox>
@@ -409,14 +410,167 @@ TEST_F(FileCommandsTest, DuplicateMakesADocumentOfTheActiveVersionAlone) {
   VersionView* copy = window().ActiveImageEnView();
   ASSERT_NE(copy, shown);
   EXPECT_EQ(window().activeDocument()->count(), 1);
-  EXPECT_EQ(copy->TheFileName(), shown->TheFileName());
+  EXPECT_EQ(copy->TheFileName(), "three");  // a new document: no folder, no extension
   EXPECT_TRUE(copy->isModified());
   const auto& layer = static_cast<const ImageLayer&>(copy->version().Layers.at(0));
   EXPECT_EQ(layer.bitmap.width(), 40);
   EXPECT_TRUE(layer.bitmap.samePixels(pixels));
-  EXPECT_TRUE(window().tabAt(1)->caption().endsWith(" *"));
+  EXPECT_EQ(window().tabAt(1)->caption(), "three *");
+  EXPECT_FALSE(act("ActionRewrite")->isEnabled());
   // The source is untouched.
   EXPECT_EQ(versionViews(window(), 0).size(), 3u);
+}
+
+// A tab that does not hold its whole file never writes over it: saving asks for a name,
+// whether the file could not be read at all, was a damaged picture, a project read in
+// part, or the tab is a copy of a project.
+TEST_F(FileCommandsTest, SavingATabThatDoesNotHoldItsWholeFileAsksForANameAndKeepsTheFile) {
+  const auto bytesOf = [](const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  };
+  const auto writeBytes = [](const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+  };
+  // A project of two versions, and the same cut short inside its second version.
+  open(noisePicture("noise.png"));
+  VersionView* second = addVersion("BW");
+  const QString project = root_.filePath("two.lmrd"), damagedProject = root_.filePath("damaged.lmrd");
+  ASSERT_EQ(saveProjectFile(project, {&window().activeVersion()->version(), &second->version()}), QString());
+  writeBytes(damagedProject, bytesOf(project).chopped(40));
+  ASSERT_EQ(loadProjectFile(damagedProject).versions.size(), 1u);
+  // A photo whose end is missing, and a file that is no picture at all.
+  const QString damagedPhoto = root_.filePath("cut.jpg"), unreadable = root_.filePath("broken.png");
+  Bitmap noise;
+  IOParams read;
+  ASSERT_TRUE(loadImageFile(root_.filePath("noise.png"), noise, read, nullptr));
+  ASSERT_TRUE(saveImageFile(damagedPhoto, noise, read, nullptr));
+  writeBytes(damagedPhoto, bytesOf(damagedPhoto).left(int(QFileInfo(damagedPhoto).size() * 6 / 10)));
+  writeBytes(unreadable, "\x89PNG\r\n\x1a\n not really");
+  act("ActionClose")->trigger();
+
+  struct Case {
+    const char* what;
+    QString file;
+    std::function<void()> make;  // opens the tab
+    QString message;             // what opening says
+    bool rewritable;
+  } cases[] = {
+      {"unreadable", unreadable, [&] { open(unreadable); }, "Unable to open file:\n" + unreadable, false},
+      {"damaged photo", damagedPhoto, [&] { open(damagedPhoto); },
+       "The file is damaged and part of the picture is missing.\n" + damagedPhoto, true},
+      {"project read in part", damagedProject, [&] { open(damagedProject); },
+       "The file \"damaged.lmrd\" is damaged. Only these variants could be read: \"Original\". Saving asks for a "
+       "new name.",
+       false},
+      {"copy of a project", project, [&] {
+         open(project);
+         act("ActionImageDuplicate")->trigger();
+       },
+       QString(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QByteArray before = bytesOf(c.file);
+    prompter_.asked.clear();
+    c.make();
+    if (c.message.isEmpty()) {
+      EXPECT_TRUE(prompter_.asked.isEmpty());
+    } else {
+      ASSERT_EQ(prompter_.asked.size(), 1);
+      EXPECT_TRUE(prompter_.asked[0].startsWith(c.message)) << prompter_.asked[0].toStdString();
+    }
+    EXPECT_FALSE(window().activeDocument()->holdsWholeFile());
+    EXPECT_EQ(act("ActionRewrite")->isEnabled(), c.rewritable);
+    window().activeVersion()->setModified(true);
+    for (const char* command : {"ActionSave", "ActionRewrite"}) {
+      prompter_.fileCaptions.clear();
+      act(command)->trigger();  // the name dialog is cancelled
+      if (std::string(command) == "ActionSave" || c.rewritable) {
+        EXPECT_EQ(prompter_.fileCaptions.size(), 1) << command;
+      }
+      EXPECT_EQ(tag(command), 0) << command;
+    }
+    // Closing with "Yes" asks for a name as well; cancelled, the tab stays.
+    prompter_.answers = {mbYes};
+    prompter_.fileCaptions.clear();
+    EXPECT_FALSE(window().tabAt(window().tabCount() - 1)->Close());
+    EXPECT_EQ(prompter_.fileCaptions.size(), 1);
+    EXPECT_EQ(bytesOf(c.file), before);
+    // Saved under a name of the user's choice, the tab holds that file from then on.
+    const QString chosen = root_.filePath(QString("chosen %1.lmrd").arg(c.what));
+    prompter_.fileNames = {chosen};
+    act("ActionSave")->trigger();
+    EXPECT_EQ(tag("ActionSave"), 1);
+    EXPECT_TRUE(window().activeDocument()->holdsWholeFile());
+    EXPECT_EQ(window().activeDocument()->TheFileName(), chosen);
+    EXPECT_EQ(bytesOf(c.file), before);
+    while (window().tabCount() > 0) act("ActionClose")->trigger();
+  }
+}
+
+// The format options chosen for an export reach every version, and nothing else does:
+// each version keeps its own size and metadata.
+TEST_F(FileCommandsTest, ExportCopiesOnlyTheChosenFormatOptionsIntoEachVersion) {
+  for (const char* command : {"ActionExportAs", "ActionExportVersions"}) {
+    SCOPED_TRACE(command);
+    open(noisePicture("noise.png"));
+    VersionView* other = addVersion("Small");
+    IOParams& own = other->version().IO;
+    own.Width = 32;
+    own.Height = 24;
+    own.EXIF_Make = "Own camera";
+    own.EXIF_HasEXIFData = true;
+    own.JPEG_Quality = 90;
+    window().activeVersion()->version().IO.EXIF_Make = "Shown camera";
+    prompter_.fileNames = {root_.filePath(QString("%1.jpg").arg(command))};
+    prompter_.dialogs = {accepting([](QDialog& page) { page.findChild<QSpinBox*>("JPEG_Quality")->setValue(41); })};
+    prompter_.answers = {mbYes, mbYes};
+    act(command)->trigger();
+    EXPECT_EQ(tag(command), 1);
+    EXPECT_EQ(own.JPEG_Quality, 41);
+    EXPECT_EQ(own.Width, 32);
+    EXPECT_EQ(own.Height, 24);
+    EXPECT_EQ(own.EXIF_Make, "Own camera");
+    EXPECT_TRUE(own.EXIF_HasEXIFData);
+    EXPECT_EQ(window().activeVersion()->version().IO.JPEG_Quality, 41);
+    act("ActionClose")->trigger();
+    prompter_.answers = {mbNo};
+    if (window().tabCount()) act("ActionClose")->trigger();
+  }
+}
+
+// Saving and opening a project move the progress bar as the writer and reader go, and
+// leave it empty.
+TEST_F(FileCommandsTest, SavingAndOpeningAProjectReportProgress) {
+  open(noisePicture("noise.png"));
+  for (int i = 0; i < 3; ++i) {
+    auto layer = std::make_unique<ImageLayer>();
+    layer->bitmap = Bitmap(16, 16, PixelFormat::ie24RGB);
+    layer->Width = layer->Height = 16;
+    window().activeVersion()->layers().add(std::move(layer));
+  }
+  addVersion("Second");
+  auto* bar = window().findChild<QProgressBar*>("ProgressBar1");
+  ASSERT_TRUE(bar);
+  QList<int> shown;
+  QObject::connect(bar, &QProgressBar::valueChanged, bar, [&](int value) { shown << value; });
+  const auto between = [&] {
+    return std::any_of(shown.begin(), shown.end(), [&](int v) { return v > 0 && v < bar->maximum(); });
+  };
+  const QString project = root_.filePath("layers.lmrd");
+  prompter_.fileNames = {project};
+  act("ActionSaveAs")->trigger();
+  ASSERT_EQ(tag("ActionSaveAs"), 1);
+  EXPECT_TRUE(between()) << QString::number(shown.size()).toStdString();
+  EXPECT_EQ(bar->value(), 0);
+  shown.clear();
+  open(project);
+  ASSERT_EQ(window().activeDocument()->count(), 2);
+  EXPECT_TRUE(between());
+  EXPECT_EQ(bar->value(), 0);
 }
 
 TEST_F(FileCommandsTest, OpenAndPlaceAddsPicturesAndAProjectsLayersAsOneStep) {

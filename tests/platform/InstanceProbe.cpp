@@ -1,7 +1,8 @@
 // A program that is one instance: `instance_probe FOLDER [FILE | --wake W L]`. The first
 // instance prints "first" and then one line per message it receives ("file:NAME",
 // "wake"), and ends when handed the file "quit". A later instance hands its file or
-// wake-up over, prints "delivered" or "unreached", and ends with exit code 3.
+// wake-up over, prints "delivered" or "unreached", and ends with exit code 3. When the
+// lock or the socket cannot be set up it prints "failed:" and the reason, exit code 4.
 #include <cstdio>
 
 #include <QCoreApplication>
@@ -17,7 +18,12 @@ int main(int argc, char** argv) {
     std::printf("%s\n", qPrintable(line));
     std::fflush(stdout);
   };
-  if (instance.becomeFirst()) {
+  const lumo::SingleInstance::Start start = instance.becomeFirst();
+  if (start == lumo::SingleInstance::Start::Failed) {
+    say("failed:" + instance.errorString());
+    return 4;
+  }
+  if (start == lumo::SingleInstance::Start::First) {
     QObject::connect(&instance, &lumo::SingleInstance::fileHandedOver, [&](const QString& file) {
       say("file:" + file);
       if (file == "quit") app.quit();

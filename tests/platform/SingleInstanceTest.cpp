@@ -2,6 +2,9 @@
 
 #include <csignal>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -62,6 +65,28 @@ TEST_F(SingleInstanceTest, AKilledFirstInstanceLeavesNothingBehind) {
   EXPECT_EQ(runSecond({"a.png"}), "delivered");
   EXPECT_EQ(nextLine(*next), "file:a.png");
   quit(*next, *this);
+}
+
+// A folder where the lock or the socket cannot be made is a failure of its own, never
+// taken for a running first instance.
+TEST_F(SingleInstanceTest, ALockOrSocketThatCannotBeSetUpIsReportedAsAFailure) {
+  QFile plain(dir_.filePath("plain"));
+  ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+  plain.close();
+  // A socket's path has room for about a hundred bytes; the lock file has no such limit.
+  const QString deep = dir_.filePath(QString(120, 'd'));
+  ASSERT_TRUE(QDir().mkpath(deep));
+  for (const QString& folder : {plain.fileName() + "/sub", deep}) {
+    SCOPED_TRACE(folder.toStdString());
+    QProcess p;
+    p.start(probe(), {folder});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitCode(), 4);
+    const QByteArray said = p.readAllStandardOutput().trimmed();
+    EXPECT_TRUE(said.startsWith("failed:") && said.size() > 8) << said.toStdString();
+    // The failed start holds no lock that a later start would take for a running instance.
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath("7EACV1BF-F1E0-4VD9-91E7-43467C5A2B6A.lock")));
+  }
 }
 
 }  // namespace

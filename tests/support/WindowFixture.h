@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include <QDir>
 #include <QImage>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -59,6 +60,13 @@ class ScriptedPrompter : public Prompter {
   QStringList fileCaptions, fileStarts;
   std::deque<std::function<int(QDialog&)>> dialogs;
   QStringList dialogsShown;
+};
+
+// The program's working folder, for a test's time.
+struct WorkingFolder {
+  explicit WorkingFolder(const QString& folder) { EXPECT_TRUE(QDir::setCurrent(folder)); }
+  ~WorkingFolder() { QDir::setCurrent(before); }
+  const QString before = QDir::currentPath();
 };
 
 class WindowTest : public ::testing::Test {
