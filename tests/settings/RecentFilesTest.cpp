@@ -22,13 +22,13 @@ TEST(RecentFiles, NewestFirstWithoutDuplicatesAndAtMostFifteen) {
   EXPECT_EQ(recent.paths().front(), "/p/10.jpg");
 }
 
-TEST(RecentFiles, ReadsWithOrWithoutAByteOrderMarkAndWritesOne) {
+TEST(RecentFiles, ReadsWithOrWithoutAByteOrderMarkDroppingRelativeAndRepeatedPathsAndWritesOne) {
   QTemporaryDir dir;
   const QString name = QString::fromUtf8("/photos/\xC3\xA9t\xC3\xA9.jpg");
   for (const QByteArray& head : {QByteArray("\xEF\xBB\xBF"), QByteArray()}) {
     QFile file(dir.filePath("recent.txt"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(head + name.toUtf8() + "\r\n/b.png\n\n");
+    file.write(head + name.toUtf8() + "\r\n/b.png\ndata/examples/photo.jpg\n/b.png\n\n");
     file.close();
     RecentFiles recent;
     recent.load(file.fileName());
