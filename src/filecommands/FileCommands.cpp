@@ -17,6 +17,7 @@
 #include "document/ProjectFile.h"
 #include "engine/io/FileTypeRegistry.h"
 #include "engine/io/ImageFile.h"
+#include "engine/io/ImageProgress.h"
 #include "engine/render/FlattenedCopy.h"
 #include "filecommands/FormNewImage.h"
 #include "filecommands/FormatOptionsDialog.h"
@@ -213,8 +214,18 @@ void FileCommands::ActionSaveAsExecute() {
 bool FileCommands::exportVersion(const VersionModel& version, const QString& fileName) {
   const Bitmap flat = flattenedCopy(version.layers());
   QString error;
-  if (flat.isNull()) error = TranslateText("The image is empty.");
-  else if (saveImageFile(fileName, flat, version.version().IO, &error)) return true;
+  if (flat.isNull()) {
+    error = TranslateText("The image is empty.");
+  } else {
+    // The codec reports its rows; the bar is repainted as it goes.
+    const ImageProgressScope reporting([this](int percent) {
+      workspace_.setProgress(percent, 100);
+      return true;
+    });
+    const bool saved = saveImageFile(fileName, flat, version.version().IO, &error);
+    workspace_.setProgress(0, 100);
+    if (saved) return true;
+  }
   showError(TranslateText("Unable to save file:") + "\n" + fileName + "\n" + error);
   return false;
 }
