@@ -17,7 +17,6 @@
 #include "document/ProjectFile.h"
 #include "engine/io/FileTypeRegistry.h"
 #include "engine/io/ImageFile.h"
-#include "engine/io/ImageProgress.h"
 #include "engine/render/FlattenedCopy.h"
 #include "filecommands/FormNewImage.h"
 #include "filecommands/FormatOptionsDialog.h"
@@ -218,10 +217,7 @@ bool FileCommands::exportVersion(const VersionModel& version, const QString& fil
     error = TranslateText("The image is empty.");
   } else {
     // The codec reports its rows; the bar is repainted as it goes.
-    const ImageProgressScope reporting([this](int percent) {
-      workspace_.setProgress(percent, 100);
-      return true;
-    });
+    const ImageProgressScope reporting(barProgress());
     const bool saved = saveImageFile(fileName, flat, version.version().IO, &error);
     workspace_.setProgress(0, 100);
     if (saved) return true;
@@ -355,13 +351,26 @@ bool FileCommands::placeFile(LayerStack& layers, const IOParams& params, const Q
   }
   auto layer = std::make_unique<ImageLayer>();
   IOParams read = params;
-  if (!loadImageFile(file, layer->bitmap, read, nullptr)) return false;
+  bool loaded;
+  {
+    const ImageProgressScope reporting(barProgress());
+    loaded = loadImageFile(file, layer->bitmap, read, nullptr);
+  }
+  workspace_.setProgress(0, 100);
+  if (!loaded) return false;
   layer->Width = layer->bitmap.width();
   layer->Height = layer->bitmap.height();
   layer->fName = QFileInfo(file).completeBaseName();
   const int index = layers.add(std::move(layer));
   CheckAndCorrectPixelFormatOfLayer(layers, index);
   return true;
+}
+
+ImageProgressFn FileCommands::barProgress() {
+  return [this](int percent) {
+    workspace_.setProgress(percent, 100);
+    return true;
+  };
 }
 
 // ---- Duplicate ----

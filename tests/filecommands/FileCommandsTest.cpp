@@ -600,7 +600,7 @@ TEST_F(FileCommandsTest, OpenAndPlaceAddsPicturesAndAProjectsLayersAsOneStep) {
   const QString greyFile = root_.filePath("grey.png");
   ASSERT_TRUE(grey.save(greyFile));
   prompter_.openFiles = {{greyFile, root_.filePath("missing.png"), project}};
-  act("ActionOpenAndPlace")->trigger();
+  EXPECT_TRUE(barMovedAndEmptied([&] { act("ActionOpenAndPlace")->trigger(); }));
 
   const LayerStack& layers = view->version().Layers;
   ASSERT_EQ(layers.count(), 4);  // background, the grey picture, the project's two layers
