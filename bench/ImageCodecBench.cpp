@@ -27,6 +27,7 @@
 
 #include "BenchReport.h"
 #include "engine/io/ImageFile.h"
+#include "engine/io/ImageProgress.h"
 #include "platform/PixelMemory.h"
 
 extern char** environ;
@@ -296,6 +297,26 @@ int main(int argc, char** argv) {
   report("jpeg_size_vs_libjpeg", double(jpeg.size()) / double(directSize), "ratio", "<=", 1.01);
   report("jpeg_decode_24mp", ourDecode * 1000, "ms", "<=", directDecode * 1000 * 1.1);
   report("jpeg_decode_vs_libjpeg", ourDecode / directDecode, "ratio", "<=", 1.1);
+
+  // The same decode heard by a progress listener, against none.
+  int reports = 0;
+  const auto decodeJpeg = [&] {
+    if (!decodeImage(reinterpret_cast<const uint8_t*>(jpeg.constData()), size_t(jpeg.size()),
+                     QStringLiteral("bench.jpg"), decoded, readParams, &error))
+      die(qPrintable(error));
+  };
+  const auto [heardDecode, silentDecode] = fastestInTurns(
+      7,
+      [&] {
+        const ImageProgressScope heard([&](int) {
+          ++reports;
+          return true;
+        });
+        decodeJpeg();
+      },
+      decodeJpeg);
+  std::printf("jpeg decode heard %.3f s (%d reports in 7 runs), silent %.3f s\n", heardDecode, reports, silentDecode);
+  report("jpeg_decode_progress_vs_silent", heardDecode / silentDecode, "ratio", "<=", 1.02);
 
   // PNG, level 6.
   IOParams pngParams;

@@ -87,13 +87,17 @@ void ImageCommands::adjust(const AdjustmentCommand& command) {
   std::vector<Bitmap> results;
   if (merged) {
     const EffectsList effects = previews().effects();
-    if (!tryPixelWork([&] {
-          for (const int index : targets) {
-            const std::optional<SelectionMask> onLayer = selectionOn(version, image(index));
-            results.push_back(effects.apply(image(index).bitmap, maskOrNull(onLayer)));
-          }
-        }))
-      return;
+    // The bar counts the layers done; it is repainted after each.
+    const int count = int(targets.size());
+    const bool done = tryPixelWork([&] {
+      for (const int index : targets) {
+        const std::optional<SelectionMask> onLayer = selectionOn(version, image(index));
+        results.push_back(effects.apply(image(index).bitmap, maskOrNull(onLayer)));
+        workspace_.setProgress(int(results.size()), count);
+      }
+    });
+    workspace_.setProgress(0, 100);
+    if (!done) return;
   } else {
     results.push_back(previews().result());
   }

@@ -213,8 +213,15 @@ void FileCommands::ActionSaveAsExecute() {
 bool FileCommands::exportVersion(const VersionModel& version, const QString& fileName) {
   const Bitmap flat = flattenedCopy(version.layers());
   QString error;
-  if (flat.isNull()) error = TranslateText("The image is empty.");
-  else if (saveImageFile(fileName, flat, version.version().IO, &error)) return true;
+  if (flat.isNull()) {
+    error = TranslateText("The image is empty.");
+  } else {
+    // The codec reports its rows; the bar is repainted as it goes.
+    const ImageProgressScope reporting(barProgress());
+    const bool saved = saveImageFile(fileName, flat, version.version().IO, &error);
+    workspace_.setProgress(0, 100);
+    if (saved) return true;
+  }
   showError(TranslateText("Unable to save file:") + "\n" + fileName + "\n" + error);
   return false;
 }
@@ -344,13 +351,26 @@ bool FileCommands::placeFile(LayerStack& layers, const IOParams& params, const Q
   }
   auto layer = std::make_unique<ImageLayer>();
   IOParams read = params;
-  if (!loadImageFile(file, layer->bitmap, read, nullptr)) return false;
+  bool loaded;
+  {
+    const ImageProgressScope reporting(barProgress());
+    loaded = loadImageFile(file, layer->bitmap, read, nullptr);
+  }
+  workspace_.setProgress(0, 100);
+  if (!loaded) return false;
   layer->Width = layer->bitmap.width();
   layer->Height = layer->bitmap.height();
   layer->fName = QFileInfo(file).completeBaseName();
   const int index = layers.add(std::move(layer));
   CheckAndCorrectPixelFormatOfLayer(layers, index);
   return true;
+}
+
+ImageProgressFn FileCommands::barProgress() {
+  return [this](int percent) {
+    workspace_.setProgress(percent, 100);
+    return true;
+  };
 }
 
 // ---- Duplicate ----

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/ImageLimits.h"
+#include "engine/io/ImageProgress.h"
 #include "engine/layers/LayerStack.h"
 #include "filecommands/FormatOptionsDialog.h"
 
@@ -57,6 +58,8 @@ class FileCommands : public QObject {
   // Adds the layers `file` brings to `layers`, read with `params`: its picture, or a
   // project's first version.
   bool placeFile(LayerStack& layers, const IOParams& params, const QString& file);
+  // Shows a codec's percentages on the progress bar, which is repainted at once.
+  ImageProgressFn barProgress();
 
   Workspace& workspace_;
 };

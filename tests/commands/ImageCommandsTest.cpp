@@ -4,6 +4,7 @@
 #include <QDoubleSpinBox>
 #include <cstring>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -183,6 +184,23 @@ TEST_F(ImageCommandsTest, SeveralSelectedLayersArePreviewedMergedAndAdjustedAlik
   EXPECT_EQ(history().undoCaptions(), QStringList({"Adjust Gamma"}));
   command("ActionUndo")->trigger();
   for (int i : {1, 2}) EXPECT_TRUE(image(i).bitmap.samePixels(before[size_t(i)])) << i;
+}
+
+// Adjusting several layers counts them on the bar, which is empty again afterwards.
+TEST_F(ImageCommandsTest, AdjustingSeveralLayersCountsThemOnTheProgressBar) {
+  openPhoto();
+  for (int i = 1; i <= 3; ++i) addImageLayer(QRectF(i * 5, i * 4, 20, 15), i);
+  for (int i = 0; i < 4; ++i) layers().at(i).fSelected = i > 0;
+  auto* bar = window().findChild<QProgressBar*>("ProgressBar1");
+  ASSERT_TRUE(bar);
+  QList<QPair<int, int>> shown;
+  QObject::connect(bar, &QProgressBar::valueChanged, bar, [&](int value) { shown.append({value, bar->maximum()}); });
+  acceptPreviews([&](PreviewsDialog& dialog) { setNumber(dialog, PE::peGamma, "GAMMACORRECTION_VALUE", 1.8); });
+  command("ActionAdjustGamma")->trigger();
+  EXPECT_EQ(history().undoCaptions(), QStringList({"Adjust Gamma"}));
+  EXPECT_EQ(shown, (QList<QPair<int, int>>{{1, 3}, {2, 3}, {3, 3}, {0, 100}}));
+  EXPECT_EQ(bar->value(), 0);
+  EXPECT_EQ(bar->maximum(), 100);
 }
 
 TEST_F(ImageCommandsTest, AFilterRefusesSeveralSelectedLayersAndTakesTheCurrentOneOtherwise) {

@@ -46,6 +46,19 @@ class FileCommandsTest : public WindowTest {
     return path;
   }
 
+  // Whether the progress bar showed a value inside its range while `run` ran, and is
+  // empty again after it.
+  bool barMovedAndEmptied(const std::function<void()>& run) {
+    auto* bar = window().findChild<QProgressBar*>("ProgressBar1");
+    if (!bar) return false;
+    bool between = false;
+    const QMetaObject::Connection watch = QObject::connect(
+        bar, &QProgressBar::valueChanged, bar, [&](int value) { between |= value > 0 && value < bar->maximum(); });
+    run();
+    QObject::disconnect(watch);
+    return between && bar->value() == 0;
+  }
+
   // A second version beside the active one, named `name`.
   VersionView* addVersion(const QString& name) {
     Document* document = window().activeDocument();
@@ -553,24 +566,21 @@ TEST_F(FileCommandsTest, SavingAndOpeningAProjectReportProgress) {
     window().activeVersion()->layers().add(std::move(layer));
   }
   addVersion("Second");
-  auto* bar = window().findChild<QProgressBar*>("ProgressBar1");
-  ASSERT_TRUE(bar);
-  QList<int> shown;
-  QObject::connect(bar, &QProgressBar::valueChanged, bar, [&](int value) { shown << value; });
-  const auto between = [&] {
-    return std::any_of(shown.begin(), shown.end(), [&](int v) { return v > 0 && v < bar->maximum(); });
-  };
   const QString project = root_.filePath("layers.lmrd");
   prompter_.fileNames = {project};
-  act("ActionSaveAs")->trigger();
+  EXPECT_TRUE(barMovedAndEmptied([&] { act("ActionSaveAs")->trigger(); }));
   ASSERT_EQ(tag("ActionSaveAs"), 1);
-  EXPECT_TRUE(between()) << QString::number(shown.size()).toStdString();
-  EXPECT_EQ(bar->value(), 0);
-  shown.clear();
-  open(project);
-  ASSERT_EQ(window().activeDocument()->count(), 2);
-  EXPECT_TRUE(between());
-  EXPECT_EQ(bar->value(), 0);
+  EXPECT_TRUE(barMovedAndEmptied([&] { open(project); }));
+  EXPECT_EQ(window().activeDocument()->count(), 2);
+}
+
+// Opening a picture and writing it back move the bar as the codec goes through the rows,
+// and leave it empty.
+TEST_F(FileCommandsTest, OpeningAndRewritingAPictureReportProgress) {
+  const QString path = noisePicture("noise.png");
+  EXPECT_TRUE(barMovedAndEmptied([&] { open(path); }));
+  EXPECT_TRUE(barMovedAndEmptied([&] { act("ActionRewrite")->trigger(); }));
+  EXPECT_EQ(tag("ActionRewrite"), 1);
 }
 
 TEST_F(FileCommandsTest, OpenAndPlaceAddsPicturesAndAProjectsLayersAsOneStep) {
@@ -590,7 +600,7 @@ TEST_F(FileCommandsTest, OpenAndPlaceAddsPicturesAndAProjectsLayersAsOneStep) {
   const QString greyFile = root_.filePath("grey.png");
   ASSERT_TRUE(grey.save(greyFile));
   prompter_.openFiles = {{greyFile, root_.filePath("missing.png"), project}};
-  act("ActionOpenAndPlace")->trigger();
+  EXPECT_TRUE(barMovedAndEmptied([&] { act("ActionOpenAndPlace")->trigger(); }));
 
   const LayerStack& layers = view->version().Layers;
   ASSERT_EQ(layers.count(), 4);  // background, the grey picture, the project's two layers

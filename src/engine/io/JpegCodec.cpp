@@ -8,6 +8,7 @@
 #include <jerror.h>
 
 #include "engine/io/ImageCodecs.h"
+#include "engine/io/ImageProgress.h"
 #include "engine/pixels/PixelConvert.h"
 
 namespace lumo {
@@ -220,8 +221,15 @@ bool readJpeg(const uint8_t* data, size_t size, Bitmap& out, IOParams& params, Q
     rows[size_t(y)] = plane.data() + rowBytes * size_t(y);
     std::memset(rows[size_t(y)] + pixelBytes, 0, rowBytes - pixelBytes);
   }
-  while (cinfo.output_scanline < cinfo.output_height)
+  RowProgress reached(height);
+  while (cinfo.output_scanline < cinfo.output_height) {
     jpeg_read_scanlines(&cinfo, rows.data() + cinfo.output_scanline, cinfo.output_height - cinfo.output_scanline);
+    if (!reached.at(cinfo.output_scanline)) {
+      jpeg_destroy_decompress(&cinfo);
+      error = stoppedMessage();
+      return false;
+    }
+  }
   image = Bitmap::adoptRows(width, height, format, 32, std::move(plane), 0);
   // Adobe writes CMYK inverted (255 = no ink).
   const bool invert = format == PixelFormat::ieCMYK && cinfo.saw_Adobe_marker;
@@ -301,7 +309,18 @@ bool writeJpeg(const Bitmap& source, const IOParams& params, const QString& /*ex
   rows.resize(size_t(image.height()));
   for (int y = 0; y < image.height(); ++y) rows[size_t(y)] = const_cast<JSAMPROW>(image.scanline(y));
   jpeg_start_compress(&cinfo, TRUE);
-  jpeg_write_scanlines(&cinfo, rows.data(), cinfo.image_height);
+  RowProgress reached(image.height());
+  // In bands, so that progress is heard; the encoder takes what it can of each.
+  const JDIMENSION band = std::max<JDIMENSION>(1, cinfo.image_height / 64);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    const JDIMENSION next = cinfo.next_scanline;
+    jpeg_write_scanlines(&cinfo, rows.data() + next, std::min(band, cinfo.image_height - next));
+    if (!reached.at(cinfo.next_scanline)) {
+      jpeg_destroy_compress(&cinfo);
+      error = stoppedMessage();
+      return false;
+    }
+  }
   jpeg_finish_compress(&cinfo);
   jpeg_destroy_compress(&cinfo);
   created = false;

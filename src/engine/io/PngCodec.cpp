@@ -11,6 +11,7 @@
 #include <QtGlobal>
 
 #include "engine/io/ImageCodecs.h"
+#include "engine/io/ImageProgress.h"
 #include "engine/pixels/PixelConvert.h"
 
 namespace lumo {
@@ -87,6 +88,7 @@ struct Decoded {
   png_uint_32 rowsCovered = 0;
   int pass = 0;
   bool rowsDone = false;
+  bool stopped = false;  // the progress listener asked to stop: never taken as damage
 };
 
 // The rows of `d` are read as far as the data goes. For a caller that takes damaged
@@ -95,11 +97,16 @@ struct Decoded {
 // pass writes only its own pixels, which is less work.
 void readRows(png_structp png, Decoded& d, bool asRectangles) {
   d.readingRows = true;
+  RowProgress reached(int64_t(d.passes) * d.height);
   for (d.pass = 0; d.pass < d.passes; ++d.pass)
     for (png_uint_32 y = 0; y < d.height; ++y) {
       png_bytep row = d.rowPointers[y];
       png_read_row(png, asRectangles ? nullptr : row, asRectangles ? row : nullptr);
       if (d.pass == 0) d.rowsCovered = y + 1;
+      if (!reached.at(int64_t(d.pass) * d.height + y + 1)) {
+        d.stopped = true;
+        png_error(png, "stopped");
+      }
     }
   d.rowsDone = true;
 }
@@ -140,10 +147,10 @@ bool readPng(const uint8_t* data, size_t size, Bitmap& out, IOParams& params, QS
   }
   if (setjmp(png_jmpbuf(png))) {
     // Damage after the header: a caller that takes what was read gets it.
-    damage = acceptDamaged ? damageOf(d, err.message) : QString();
+    damage = acceptDamaged && !d.stopped ? damageOf(d, err.message) : QString();
     if (damage.isEmpty()) {
       png_destroy_read_struct(&png, &info, nullptr);
-      error = QString("Invalid PNG data: %1").arg(err.message);
+      error = d.stopped ? stoppedMessage() : QString("Invalid PNG data: %1").arg(err.message);
       return false;
     }
   } else {
@@ -322,7 +329,13 @@ bool writePng(const Bitmap& source, const IOParams& params, const QString& /*ext
   const size_t sampleBytes = depth == 16 ? 2 : 1;
   const size_t colourBytes = size_t(bitsPerPixel(f) / 8);
   if (alpha) rowBuffer->resize(size_t(w) * (colourBytes + sampleBytes));
+  RowProgress reached(image.height());
   for (int y = 0; y < image.height(); ++y) {
+    if (!reached.at(y)) {
+      png_destroy_write_struct(&png, &info);
+      error = stoppedMessage();
+      return false;
+    }
     if (!alpha) {
       png_write_row(png, image.scanline(y));
       continue;
@@ -343,6 +356,7 @@ bool writePng(const Bitmap& source, const IOParams& params, const QString& /*ext
     }
     png_write_row(png, rowBuffer->data());
   }
+  reached.at(image.height());
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return true;

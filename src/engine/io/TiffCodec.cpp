@@ -9,6 +9,7 @@
 #include <QtGlobal>
 
 #include "engine/io/ImageCodecs.h"
+#include "engine/io/ImageProgress.h"
 #include "engine/pixels/PixelConvert.h"
 
 namespace lumo {
@@ -137,7 +138,12 @@ bool readRowsDirectly(TIFF* t, uint32_t w, uint32_t h, uint16_t bps, uint16_t sp
   image = Bitmap(int(w), int(h), format);
   if (alpha) image.addAlpha();
   ByteBuffer line(static_cast<size_t>(lineSize));
+  RowProgress reached(h);
   for (uint32_t y = 0; y < h; ++y) {
+    if (!reached.at(y)) {
+      error = stoppedMessage();
+      return false;
+    }
     if (TIFFReadScanline(t, line.data(), y, 0) < 0) {
       const QString why = file.error.isEmpty() ? QString("cannot decode row %1").arg(y) : file.error;
       if (!damage.accept || y == 0) {
@@ -423,7 +429,12 @@ bool writeTiff(const Bitmap& source, const IOParams& params, const QString& /*ex
     const size_t sampleBytes = bps == 16 ? 2 : 1;
     const size_t colourBytes = size_t(bitsPerPixel(f) / 8);
     ByteBuffer row(std::max<size_t>(image.rowBytes(), size_t(image.width()) * spp * sampleBytes));
+    RowProgress reached(image.height());
     for (int y = 0; y < image.height(); ++y) {
+      if (!reached.at(y)) {
+        error = stoppedMessage();
+        return false;
+      }
       const uint8_t* s = image.scanline(y);
       uint8_t* d = row.data();
       if (f == PixelFormat::ie24RGB) {  // blue-green-red to red-green-blue

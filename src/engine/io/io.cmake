@@ -3,6 +3,7 @@ target_sources(lumo_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CodecTable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileTypeRegistry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ImageFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ImageProgress.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ImageLimits.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Orientation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JpegCodec.cpp

@@ -2,6 +2,7 @@ lumo_add_test(engine_io_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/FileTypeRegistryTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ImageFileTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ImageProgressTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/JpegLimitsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RawCodecTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DngWriter.cpp
