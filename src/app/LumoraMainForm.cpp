@@ -25,7 +25,6 @@
 #include "document/Document.h"
 #include "document/DocumentFile.h"
 #include "engine/io/FileTypeRegistry.h"
-#include "engine/io/ImageProgress.h"
 #include "platform/SettingsStore.h"
 #include "platform/UrlFiles.h"
 #include "platform/UserFolders.h"
@@ -259,20 +258,7 @@ LumoraMainForm::OpenedFile LumoraMainForm::readDocumentFile(const QString& name,
   // A damaged picture opens as far as it could be read; the tab then never writes over it
   // without asking for a name.
   params.AcceptDamaged = true;
-  // A picture's codec reports its rows; a project's reader reports its versions, and the
-  // pictures inside the project stay silent.
-  ImageProgressFn rows;
-  if (detectFileTypeOfFile(name) != FileTypeCode::LMRD) {
-    rows = [this](int percent) {
-      showProgress(percent);
-      return true;
-    };
-  }
-  ProjectLoadResult loaded;
-  {
-    const ImageProgressScope reporting(rows);
-    loaded = loadDocumentFile(name, params, [this](int percent) { showProgress(percent); });
-  }
+  ProjectLoadResult loaded = loadDocumentFile(name, params, [this](int percent) { showProgress(percent); });
   showProgress(0);
   versions = std::move(loaded.versions);
   OpenedFile opened;

@@ -2,6 +2,7 @@
 
 #include "engine/io/FileTypeRegistry.h"
 #include "engine/io/ImageFile.h"
+#include "engine/io/ImageProgress.h"
 
 namespace lumo {
 
@@ -24,7 +25,15 @@ ProjectLoadResult loadDocumentFile(const QString& path, const IOParams& params, 
     options.progress = progress;
     return loadProjectFile(path, options);
   }
+  // A picture reports the rows its codec has read; a project reports its versions.
   ProjectLoadResult result;
+  ImageProgressFn rows;
+  if (progress)
+    rows = [&progress](int percent) {
+      progress(percent);
+      return true;
+    };
+  const ImageProgressScope reporting(rows);
   if (auto version = versionFromImageFile(path, params, &result.error)) result.versions.push_back(std::move(*version));
   return result;
 }
