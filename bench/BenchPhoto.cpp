@@ -1,7 +1,8 @@
 #include "BenchPhoto.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -53,6 +54,11 @@ QStringList writeBenchJpegs(const QString& folder, int count, int width, int hei
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) fail("cannot write a bench photo");
   }
   return paths;
+}
+
+void die(const char* what) {
+  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, what);
+  std::exit(1);
 }
 
 }  // namespace lumo::bench

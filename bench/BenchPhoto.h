@@ -17,6 +17,9 @@ Bitmap benchPhoto(int width, int height, uint32_t seed);
 // way). Exits the program when one cannot be written.
 QStringList writeBenchJpegs(const QString& folder, int count, int width, int height, int distinct);
 
+// Says what went wrong, after the program's name, and ends the benchmark with a failure.
+[[noreturn]] void die(const char* what);
+
 // Seconds of the fastest of `runs` calls.
 template <class Fn>
 double fastestSeconds(int runs, Fn&& fn);

@@ -25,6 +25,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "BenchPhoto.h"
 #include "BenchReport.h"
 #include "engine/io/ImageFile.h"
 #include "engine/io/ImageProgress.h"
@@ -73,16 +74,11 @@ std::pair<double, double> fastestInTurns(int runs, A&& a, B&& b) {
   return {bestA, bestB};
 }
 
-[[noreturn]] void die(const char* what) {
-  std::fprintf(stderr, "%s\n", what);
-  std::exit(1);
-}
-
 // The wallpaper scaled up without grain: a smooth photo, as the JPEG figures are quoted for.
 Bitmap smoothPhoto() {
   static const char* kPhoto = "/usr/share/wallpapers/Path/contents/images/2560x1600.jpg";
   const QImage photo(QString::fromLatin1(kPhoto));
-  if (photo.isNull()) die("missing the wallpaper photo (Debian package plasma-workspace-wallpapers)");
+  if (photo.isNull()) bench::die("missing the wallpaper photo (Debian package plasma-workspace-wallpapers)");
   const QImage big = photo.scaled(kWidth, kHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                          .convertToFormat(QImage::Format_BGR888);
   Bitmap b(kWidth, kHeight, PixelFormat::ie24RGB);
@@ -170,7 +166,7 @@ std::vector<uint8_t> directPngEncode(const Bitmap& image) {
   std::vector<uint8_t> out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) die("libpng failed");
+  if (setjmp(png_jmpbuf(png))) bench::die("libpng failed");
   png_set_write_fn(png, &out, appendPng, nullptr);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
   png_set_compression_level(png, kPngLevel);
@@ -193,7 +189,7 @@ long statusKb(const char* field) {
   const int fd = open("/proc/self/status", O_RDONLY);
   const ssize_t n = fd < 0 ? -1 : read(fd, text, sizeof text - 1);
   if (fd >= 0) close(fd);
-  if (n <= 0) die("cannot read /proc/self/status");
+  if (n <= 0) bench::die("cannot read /proc/self/status");
   text[n] = 0;
   const char* at = std::strstr(text, field);
   return at ? std::strtol(at + std::strlen(field) + 1, nullptr, 10) : -1;
@@ -204,7 +200,7 @@ long statusKb(const char* field) {
 // "load" maps the file as opening it does, so its pages count as well.
 int peakChild(const char* mode, const char* path) {
   QFile f(QString::fromLocal8Bit(path));
-  if (!f.open(QIODevice::ReadOnly)) die("cannot read the JPEG");
+  if (!f.open(QIODevice::ReadOnly)) bench::die("cannot read the JPEG");
   const bool fromMemory = std::strcmp(mode, "decode") == 0;
   const QByteArray bytes = fromMemory ? f.readAll() : QByteArray();
   f.close();
@@ -215,11 +211,11 @@ int peakChild(const char* mode, const char* path) {
     if (!encodeImage(QStringLiteral("jpg"), small, p, jpeg, nullptr) ||
         !decodeImage(reinterpret_cast<const uint8_t*>(jpeg.constData()), size_t(jpeg.size()), QString(), small, p,
                      nullptr))
-      die("the warm-up load failed");
+      bench::die("the warm-up load failed");
   }
   malloc_trim(0);
   const int fd = open("/proc/self/clear_refs", O_WRONLY);
-  if (fd < 0 || write(fd, "5", 1) != 1) die("cannot reset the peak of resident memory");
+  if (fd < 0 || write(fd, "5", 1) != 1) bench::die("cannot reset the peak of resident memory");
   close(fd);
   const long before = statusKb("VmRSS:");
   Bitmap image;
@@ -228,7 +224,7 @@ int peakChild(const char* mode, const char* path) {
                                            QStringLiteral("bench.jpg"), image, params, nullptr)
                              : loadImageFile(QString::fromLocal8Bit(path), image, params, nullptr);
   const long peak = statusKb("VmHWM:");
-  if (!ok || image.width() != kWidth) die("the peak-memory load failed");
+  if (!ok || image.width() != kWidth) bench::die("the peak-memory load failed");
   const double ratio = double(peak - before) * 1024.0 / double(image.byteCount());
   std::printf("%s: resident %ld kB before, peak %ld kB, image %zu kB\n", mode, before, peak, image.byteCount() / 1024);
   report(fromMemory ? "jpeg_decode_peak_memory_vs_image" : "jpeg_load_file_peak_memory_vs_image", ratio, "ratio",
@@ -244,7 +240,7 @@ void runPeakChild(const char* mode, const QString& file) {
   std::vector<char*> argv = {self, flag, const_cast<char*>(mode), const_cast<char*>(path.constData()), nullptr};
   std::fflush(stdout);
   pid_t pid = 0;
-  if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), environ) != 0) die("cannot start myself");
+  if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), environ) != 0) bench::die("cannot start myself");
   int status = 0;
   waitpid(pid, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failures;
@@ -268,7 +264,7 @@ int main(int argc, char** argv) {
   const auto [ourEncode, directEncode] = fastestInTurns(
       7,
       [&] {
-        if (!encodeImage(QStringLiteral("jpg"), photo, jpegParams, jpeg, &error)) die(qPrintable(error));
+        if (!encodeImage(QStringLiteral("jpg"), photo, jpegParams, jpeg, &error)) bench::die(qPrintable(error));
       },
       [&] { directSize = directJpegEncode(photo); });
 
@@ -281,7 +277,7 @@ int main(int argc, char** argv) {
         decoded = Bitmap();  // each side makes its plane afresh
         if (!decodeImage(reinterpret_cast<const uint8_t*>(jpeg.constData()), size_t(jpeg.size()),
                          QStringLiteral("bench.jpg"), decoded, readParams, &error))
-          die(qPrintable(error));
+          bench::die(qPrintable(error));
       },
       [&] {
         directPixels.reset();
@@ -289,7 +285,7 @@ int main(int argc, char** argv) {
       });
   for (int y = 0; y < kHeight; ++y)
     if (std::memcmp(decoded.scanline(y), directPixels->p + size_t(y) * kWidth * 3, size_t(kWidth) * 3) != 0)
-      die("our JPEG decode differs from libjpeg-turbo's with the same settings");
+      bench::die("our JPEG decode differs from libjpeg-turbo's with the same settings");
   std::printf("jpeg: %zu bytes (direct %zu); encode %.3f s (direct %.3f s), decode %.3f s = %.0f MP/s (direct %.3f s)\n",
               size_t(jpeg.size()), directSize, ourEncode, directEncode, ourDecode, megapixels / ourDecode, directDecode);
   report("jpeg_encode_24mp", ourEncode * 1000, "ms", "<=", directEncode * 1000 * 1.1);
@@ -303,7 +299,7 @@ int main(int argc, char** argv) {
   const auto decodeJpeg = [&] {
     if (!decodeImage(reinterpret_cast<const uint8_t*>(jpeg.constData()), size_t(jpeg.size()),
                      QStringLiteral("bench.jpg"), decoded, readParams, &error))
-      die(qPrintable(error));
+      bench::die(qPrintable(error));
   };
   const auto [heardDecode, silentDecode] = fastestInTurns(
       7,
@@ -326,7 +322,7 @@ int main(int argc, char** argv) {
   const auto [ourPng, directPngT] = fastestInTurns(
       4,
       [&] {
-        if (!encodeImage(QStringLiteral("png"), photo, pngParams, png, &error)) die(qPrintable(error));
+        if (!encodeImage(QStringLiteral("png"), photo, pngParams, png, &error)) bench::die(qPrintable(error));
       },
       [&] { directPng = directPngEncode(photo); });
   std::printf("png: %zu bytes (direct %zu); save %.3f s (direct %.3f s)\n", size_t(png.size()), directPng.size(), ourPng,
@@ -339,7 +335,7 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("bench.jpg"));
   QFile out(file);
-  if (!out.open(QIODevice::WriteOnly) || out.write(jpeg) != jpeg.size()) die("cannot write the JPEG");
+  if (!out.open(QIODevice::WriteOnly) || out.write(jpeg) != jpeg.size()) bench::die("cannot write the JPEG");
   out.close();
   runPeakChild("decode", file);
   runPeakChild("load", file);

@@ -26,23 +26,18 @@ namespace {
 constexpr int kPhotos = 12;
 constexpr int kStepMs = 60;
 
-[[noreturn]] void die(const char* what) {
-  std::fprintf(stderr, "bench_image_preview: %s\n", what);
-  std::exit(1);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QTemporaryDir dir;
-  if (!dir.isValid()) die("no temporary folder");
+  if (!dir.isValid()) bench::die("no temporary folder");
   const QStringList paths = bench::writeBenchJpegs(dir.path(), kPhotos, 4000, 3000, kPhotos);
 
   const double oneDecode = bench::fastestSeconds(3, [&] {
     Bitmap image;
     IOParams params;
-    if (!loadImageFile(paths[0], image, params, nullptr)) die("cannot read a photo");
+    if (!loadImageFile(paths[0], image, params, nullptr)) bench::die("cannot read a photo");
   });
 
   ImagePreview preview;
@@ -66,7 +61,7 @@ int main(int argc, char** argv) {
   bool shownLast = false;
   double lastShown = 0;
   QObject::connect(&preview, &ImagePreview::fileShown, [&](const QString& path, bool ok) {
-    if (!ok) die("a photo was not shown");
+    if (!ok) bench::die("a photo was not shown");
     if (path == paths.back()) {
       preview.viewport()->repaint();
       lastShown = double(sinceLast.nsecsElapsed()) * 1e-9;
@@ -81,7 +76,7 @@ int main(int argc, char** argv) {
   // The GUI thread's own part: showing a photo that is decoded already.
   Bitmap decoded;
   IOParams params;
-  if (!loadImageFile(paths[0], decoded, params, nullptr)) die("cannot read a photo");
+  if (!loadImageFile(paths[0], decoded, params, nullptr)) bench::die("cannot read a photo");
   LayerStack stack;
   auto layer = std::make_unique<ImageLayer>();
   layer->bitmap = decoded;

@@ -18,30 +18,21 @@
 using namespace lumo;
 using bench::report;
 
-namespace {
-
-[[noreturn]] void die(const char* what) {
-  std::fprintf(stderr, "bench_info_dialog: %s\n", what);
-  std::exit(1);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QTemporaryDir dir;
-  if (!dir.isValid()) die("no temporary folder");
+  if (!dir.isValid()) bench::die("no temporary folder");
   const QString path = bench::writeBenchJpegs(dir.path(), 1, 6000, 4000, 1).front();
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) die("cannot read the photo");
+  if (!file.open(QIODevice::ReadOnly)) bench::die("cannot read the photo");
   const QByteArray camera = testing::withCameraMetadata(file.readAll(), 6000, 4000);
   file.close();
-  if (!file.open(QIODevice::WriteOnly) || file.write(camera) != camera.size()) die("cannot write the photo");
+  if (!file.open(QIODevice::WriteOnly) || file.write(camera) != camera.size()) bench::die("cannot write the photo");
   file.close();
   Bitmap image;
   IOParams params;
-  if (!loadImageFile(path, image, params, nullptr)) die("cannot load the photo");
-  if (!params.EXIF_HasEXIFData || params.IPTC_Info.empty()) die("the photo lost its metadata");
+  if (!loadImageFile(path, image, params, nullptr)) bench::die("cannot load the photo");
+  if (!params.EXIF_HasEXIFData || params.IPTC_Info.empty()) bench::die("the photo lost its metadata");
 
   TFormImageInfo form;
   ColorCountCache colors;

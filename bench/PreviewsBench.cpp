@@ -24,18 +24,13 @@ namespace {
 
 constexpr int kChanges = 30;
 
-[[noreturn]] void die(const char* what) {
-  std::fprintf(stderr, "bench_previews: %s\n", what);
-  std::exit(1);
-}
-
 // Milliseconds of the slowest of `kChanges` changes of `key` on the page of `kind`,
 // each until the preview is drawn; and the median.
 std::pair<double, double> changes(PreviewsDialog& dialog, PreviewEffect kind, const char* key, double from, double step) {
   dialog.setCurrentPage(kind);
   QApplication::processEvents();
   auto* control = dynamic_cast<NumberControl*>(dialog.page(kind)->control(key));
-  if (!control) die("no control");
+  if (!control) bench::die("no control");
   std::vector<double> times;
   for (int i = 0; i < kChanges; ++i) {
     QElapsedTimer clock;
@@ -43,7 +38,7 @@ std::pair<double, double> changes(PreviewsDialog& dialog, PreviewEffect kind, co
     control->spinBox()->setValue(from + i * step);
     QApplication::processEvents();  // the preview is drawn
     times.push_back(double(clock.nsecsElapsed()) * 1e-6);
-    if (dialog.worker()->busy()) die("a point effect went to the worker");
+    if (dialog.worker()->busy()) bench::die("a point effect went to the worker");
   }
   std::sort(times.begin(), times.end());
   return {times.back(), times[times.size() / 2]};
@@ -61,7 +56,7 @@ int main(int argc, char** argv) {
   QApplication::processEvents();
   const Bitmap preview = dialog.preview()->original();
   const double pixels = double(preview.width()) * preview.height();
-  if (pixels < 0.9e6) die("the preview is smaller than a megapixel");
+  if (pixels < 0.9e6) bench::die("the preview is smaller than a megapixel");
 
   // The floor: the same round with nothing but a copy of the preview picture.
   std::vector<double> copies;

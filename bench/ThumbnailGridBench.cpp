@@ -24,17 +24,12 @@ namespace {
 constexpr int kPhotos = 500;
 constexpr int kDistinct = 8;
 
-[[noreturn]] void die(const char* what) {
-  std::fprintf(stderr, "bench_thumbnail_grid: %s\n", what);
-  std::exit(1);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QTemporaryDir dir;
-  if (!dir.isValid()) die("no temporary folder");
+  if (!dir.isValid()) bench::die("no temporary folder");
   // A few distinct photos under 500 names.
   const QStringList paths = bench::writeBenchJpegs(dir.path(), kPhotos, 1600, 1200, kDistinct);
 
@@ -43,7 +38,7 @@ int main(int argc, char** argv) {
   for (const QString& path : paths) {
     Bitmap image;
     IOParams params;
-    if (!loadImageFile(path, image, params, nullptr)) die("cannot read a photo");
+    if (!loadImageFile(path, image, params, nullptr)) bench::die("cannot read a photo");
   }
   const double serial = double(clock.nsecsElapsed()) * 1e-9;
 
@@ -60,7 +55,7 @@ int main(int argc, char** argv) {
   lateness.start();
   clock.restart();
   grid.setFolder(dir.path());
-  if (grid.count() != kPhotos) die("the grid does not list every photo");
+  if (grid.count() != kPhotos) bench::die("the grid does not list every photo");
   while (!finished) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   grid.viewport()->repaint();
   const double filled = double(clock.nsecsElapsed()) * 1e-9;
@@ -68,7 +63,7 @@ int main(int argc, char** argv) {
 
   for (int row = 0; row < grid.count(); ++row)
     if (grid.model()->index(row, 0).data(ThumbnailModel::StateRole).toInt() != int(ThumbnailModel::State::Ready))
-      die("a thumbnail is missing");
+      bench::die("a thumbnail is missing");
 
   bench::report("serial_decode_500_photos", serial, "s", ">", 0);
   bench::report("thumbnail_grid_fill_500_photos", filled, "s", ">", 0);

@@ -34,11 +34,6 @@ const QSize kViewSize(1920, 1080);
 
 using bench::report;
 
-[[noreturn]] void die(const char* what) {
-  std::fprintf(stderr, "bench_view: %s\n", what);
-  std::exit(1);
-}
-
 std::unique_ptr<ImageLayer> imageLayer(Bitmap bitmap) {
   auto layer = std::make_unique<ImageLayer>();
   layer->setRect(QRectF(0, 0, bitmap.width(), bitmap.height()));
@@ -57,7 +52,7 @@ void openingFigures(const QString& file) {
   auto decode = [&] {
     Bitmap image;
     IOParams params;
-    if (!loadImageFile(file, image, params, nullptr)) die("cannot load the JPEG");
+    if (!loadImageFile(file, image, params, nullptr)) bench::die("cannot load the JPEG");
     return image;
   };
   const double bare = bench::fastestSeconds(3, [&] { decode(); });
@@ -162,12 +157,12 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QTemporaryDir dir;
-  if (!dir.isValid()) die("no temporary folder");
+  if (!dir.isValid()) bench::die("no temporary folder");
   const QString file = QDir(dir.path()).filePath(QStringLiteral("photo.jpg"));
   {
     IOParams params;
     params.JPEG_Quality = 85;
-    if (!saveImageFile(file, bench::benchPhoto(kWidth, kHeight, 1), params, nullptr)) die("cannot write the JPEG");
+    if (!saveImageFile(file, bench::benchPhoto(kWidth, kHeight, 1), params, nullptr)) bench::die("cannot write the JPEG");
   }
   openingFigures(file);
   frameFigures();
