@@ -55,6 +55,7 @@ HistoryPanel::HistoryPanel(Workspace& workspace, QWidget* page) : QObject(page),
 }
 
 void HistoryPanel::translate() {
+  lbHistory->setAccessibleName(TranslateText("History"));
   btnHistoryFirst->setToolTip(TranslateText("First"));
   btnHistoryPrevious->setToolTip(TranslateText("Previous"));
   btnHistoryNext->setToolTip(TranslateText("Next"));

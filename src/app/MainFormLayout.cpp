@@ -227,6 +227,10 @@ void LumoraMainForm::TranslateInterface() {
   plugIns_->translate();
   TitleBarPanel1->retranslate();
   pnlStatus->Label2->setText(TranslateText("Zoom") + ":");
+  pnlStatus->btnAbort->setToolTip(TranslateText("Abort"));
+  pnlStatus->btnAbort->setAccessibleName(pnlStatus->btnAbort->toolTip());
+  btnTabsList->setToolTip(TranslateText("All Tabs"));
+  btnTabsList->setAccessibleName(btnTabsList->toolTip());
   rebuildRecentMenu();
   UpdateActiveTabAndRewriteMenuItem();
   UpdateButtonStatus();  // the undo and redo captions name their steps again

@@ -79,6 +79,7 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
   EdZoom->setObjectName("EdZoom");
   EdZoom->setFixedWidth(64);
   EdZoom->installEventFilter(this);
+  Label2->setBuddy(EdZoom);
   zoom->layout()->addWidget(Label2);
   zoom->layout()->addWidget(EdZoom);
 

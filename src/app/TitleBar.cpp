@@ -82,7 +82,7 @@ class WindowButton : public QAbstractButton {
 
   WindowButton(Glyph glyph, const QString& name, QWidget* parent) : QAbstractButton(parent), glyph_(glyph) {
     setObjectName(name);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);  // reached with Tab; a click leaves the focus where it is
     setFixedSize(kButtonWidth, TitleBar::kHeight);
     setAttribute(Qt::WA_Hover);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -100,7 +100,7 @@ class WindowButton : public QAbstractButton {
     const bool close = glyph_ == Glyph::Close;
     if (isDown())
       painter.fillRect(rect(), close ? kClosePressed : kPressed);
-    else if (underMouse())
+    else if (underMouse() || hasFocus())
       painter.fillRect(rect(), close ? kCloseHover : kHover);
     else
       painter.fillRect(rect(), TitleBar::background());
@@ -206,7 +206,9 @@ void TitleBar::toggleMaximized() {
 
 void TitleBar::retranslate() {
   minimize_->setToolTip(TranslateText(QStringLiteral("Minimize")));
+  minimize_->setAccessibleName(minimize_->toolTip());
   close_->setToolTip(TranslateText(QStringLiteral("Close")));
+  close_->setAccessibleName(close_->toolTip());
   updateMaximizeButton();
 }
 
@@ -257,6 +259,7 @@ void TitleBar::updateMaximizeButton() {
   const bool maximized = window_->isMaximized();
   button->setGlyph(maximized ? WindowButton::Glyph::Restore : WindowButton::Glyph::Maximize);
   button->setToolTip(maximized ? TranslateText(QStringLiteral("Restore Down")) : TranslateText(QStringLiteral("Maximize")));
+  button->setAccessibleName(button->toolTip());
 }
 
 }  // namespace lumo

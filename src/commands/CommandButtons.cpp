@@ -59,7 +59,9 @@ void bindCommandButtons(QWidget* window, const MainActions& actions) {
 
 void translateCommandButtons(QWidget* window, const MainActions& actions) {
   forEachButton(window, actions, [&actions](QToolButton* button, QAction* command) {
-    button->setToolTip(TranslateText(actions.englishCaption(command)));
+    const QString caption = TranslateText(actions.englishCaption(command));
+    button->setToolTip(caption);
+    button->setAccessibleName(caption);
   });
 }
 

@@ -86,6 +86,7 @@ void VersionsPanel::translate() {
   const QString remove = TranslateText("Remove Variant");
   const QString presets = TranslateText("Add Variants Using Presets... ");
   const QString setDefault = TranslateText("Set As Default");
+  lbVersions->setAccessibleName(TranslateText("Variants"));
   btAddVersion->setToolTip(duplicate);
   btnRemoveVersion->setToolTip(remove);
   btnCreateVersionsUsingPresets->setToolTip(presets);
