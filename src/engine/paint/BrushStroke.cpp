@@ -1,0 +1,334 @@
+#include "engine/paint/BrushStroke.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+#include "engine/effects/ColourHandOver.h"
+#include "engine/paint/GradientShare.h"
+#include "engine/render/ResampleFilter.h"
+
+namespace lumo {
+
+namespace {
+
+constexpr int kTile = 64;
+// Dabs up to this many pixels are worked out once for the stroke; larger ones pixel by
+// pixel where they reach the layer, so that no buffer grows with the brush alone.
+constexpr double kSpriteLimit = 1 << 22;
+
+inline uint32_t div255(uint32_t x) {
+  x += 128;
+  return (x + (x >> 8)) >> 8;
+}
+
+uint32_t nextRandom(uint32_t& state) {
+  state ^= state << 13;
+  state ^= state >> 17;
+  state ^= state << 5;
+  return state;
+}
+
+PaintSource mix(const PaintSource& a, const PaintSource& b, double t) {
+  auto channel = [t](uint16_t x, uint16_t y) { return uint16_t(std::lround(x + (double(y) - x) * t)); };
+  return {channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b)};
+}
+
+}  // namespace
+
+struct BrushStroke::Tile {
+  int x0, y0, w, h;                  // bitmap pixels
+  std::vector<uint8_t> coverage;     // the stroke's mask, w × h
+  std::vector<PaintSource> colour;   // per pixel, for fills that vary
+  ByteBuffer pixels;                 // the bitmap's bytes before the stroke
+  size_t rowBytes = 0;
+  std::vector<uint8_t> alpha;        // and its alpha
+};
+
+BrushStroke::BrushStroke(ImageLayer& layer, const SelectionMask* selection, BrushOptions options,
+                         PixelFormat colourMode, BeforeWrite beforeWrite, uint32_t seed)
+    : layer_(layer),
+      bitmap_(layer.bitmap),
+      selection_(selection && !selection->isEmpty() ? selection : nullptr),
+      o_(std::move(options)),
+      placement_(layer, layer.bitmap.width(), layer.bitmap.height()),
+      beforeWrite_(std::move(beforeWrite)),
+      run_(layer.bitmap),
+      random_(seed ? seed : 1) {
+  o_.width = std::max(1, o_.width);
+  o_.height = std::max(1, o_.height);
+  o_.feathering = std::max(0, o_.feathering);
+  o_.transparency = std::clamp(o_.transparency, 0, 255);
+  o_.sprayDensity = std::clamp(std::isfinite(o_.sprayDensity) ? o_.sprayDensity : 0.0, 0.0, 1.0);
+  o_.eraserOpacity = std::clamp(std::isfinite(o_.eraserOpacity) ? o_.eraserOpacity : 0.0, 0.0, 1.0);
+  solid_ = paintSource(colourEnteringImage(o_.colour, colourMode));
+  second_ = paintSource(colourEnteringImage(o_.colour2, colourMode));
+  const bool erasing = o_.fill == BrushFill::Eraser || o_.fill == BrushFill::SmartEraser;
+  if (erasing && !bitmap_.isNull() && !bitmap_.hasAlpha()) bitmap_.addAlpha(255);
+  if ((o_.fill == BrushFill::Image || o_.fill == BrushFill::Textured) && o_.image.isNull()) o_.fill = BrushFill::Solid;
+  if (o_.fill == BrushFill::Image) texture_ = o_.image.convertToFormat(QImage::Format_ARGB32);
+  if (o_.fill == BrushFill::Textured) texture_ = o_.image.convertToFormat(QImage::Format_Grayscale8);
+  perPixelColour_ = o_.fill == BrushFill::Gradient || o_.fill == BrushFill::Image || o_.fill == BrushFill::Textured;
+  if (double(o_.width) * o_.height <= kSpriteLimit) sprite_ = makeDabSprite(o_);
+}
+
+BrushStroke::~BrushStroke() = default;
+
+void BrushStroke::start(const QPointF& picture) {
+  last_ = picture;
+  sinceDab_ = 0;
+  dab(picture);
+}
+
+void BrushStroke::lineTo(const QPointF& to) {
+  const QPointF from = last_;
+  const double length = std::hypot(to.x() - from.x(), to.y() - from.y());
+  last_ = to;
+  if (!std::isfinite(length)) return;
+  const double spacing = dabSpacing(o_);
+  double at = spacing - sinceDab_;
+  for (; at <= length; at += spacing) dab(from + (to - from) * (at / length));
+  sinceDab_ = length - (at - spacing);
+}
+
+QRect BrushStroke::takeChanged() { return std::exchange(changed_, QRect()); }
+
+BrushStroke::Tile& BrushStroke::tileAt(int tx, int ty) {
+  const uint64_t key = uint64_t(uint32_t(ty)) << 32 | uint32_t(tx);
+  std::unique_ptr<Tile>& slot = tiles_[key];
+  if (slot) return *slot;
+  auto t = std::make_unique<Tile>();
+  t->x0 = tx * kTile, t->y0 = ty * kTile;
+  t->w = std::min(kTile, bitmap_.width() - t->x0), t->h = std::min(kTile, bitmap_.height() - t->y0);
+  t->coverage.assign(size_t(t->w) * size_t(t->h), 0);
+  if (perPixelColour_) t->colour.resize(t->coverage.size());
+  const int bpp = bitsPerPixel(bitmap_.format());
+  const size_t first = size_t(t->x0) * size_t(bpp) / 8;
+  t->rowBytes = (size_t(t->w) * size_t(bpp) + 7) / 8;
+  t->pixels.resize(t->rowBytes * size_t(t->h));
+  for (int y = 0; y < t->h; ++y)
+    std::memcpy(t->pixels.data() + size_t(y) * t->rowBytes, bitmap_.scanline(t->y0 + y) + first, t->rowBytes);
+  if (bitmap_.hasAlpha()) {
+    t->alpha.resize(t->coverage.size());
+    for (int y = 0; y < t->h; ++y)
+      std::memcpy(t->alpha.data() + size_t(y) * size_t(t->w), bitmap_.alphaScanline(t->y0 + y) + t->x0, size_t(t->w));
+  }
+  slot = std::move(t);
+  return *slot;
+}
+
+void BrushStroke::dab(const QPointF& point) {
+  if (bitmap_.isNull() || !std::isfinite(point.x()) || !std::isfinite(point.y())) return;
+  ++dabs_;
+  if (o_.fill == BrushFill::Spray && o_.sprayDensity <= 0) return;
+  // On a bitmap that lies on the pixel grid the dab does too, so that every dab of the
+  // stroke has the same pixels.
+  QPointF centre = point;
+  if (placement_.aligned()) {
+    centre.setX(o_.width % 2 ? std::floor(point.x()) + 0.5 : std::round(point.x()));
+    centre.setY(o_.height % 2 ? std::floor(point.y()) + 0.5 : std::round(point.y()));
+  }
+  const QRectF box(centre.x() - o_.width / 2.0, centre.y() - o_.height / 2.0, o_.width, o_.height);
+  QRect area = placement_.bitmapRect(box);
+  if (selection_) {
+    const QRect selected = selection_->boundingBox();
+    area &= placement_.bitmapRect(QRectF(selected));
+  }
+  if (area.isEmpty()) return;
+  if (o_.fill == BrushFill::SmartEraser && !keyTaken_) {
+    // The colour under the first dab's centre, as the layer had it.
+    const QPointF b = placement_.toBitmap(point);
+    const int x = int(std::floor(b.x())), y = int(std::floor(b.y()));
+    if (x >= 0 && y >= 0 && x < bitmap_.width() && y < bitmap_.height()) {
+      Tile& t = tileAt(x / kTile, y / kTile);
+      run_.read(t.pixels.data() + size_t(y - t.y0) * t.rowBytes, t.alpha.empty() ? nullptr : t.alpha.data() + size_t(y - t.y0) * size_t(t.w),
+                x - t.x0, 1, &key_);
+      keyTaken_ = true;
+    }
+  }
+  dabPixels(centre, area);
+  if (beforeWrite_) beforeWrite_(reached_);
+  if (reached_.isEmpty()) return;
+  // The dab into the stroke's mask; only pixels whose coverage grows are composed anew.
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    const uint8_t* cov = coverage_.data() + size_t(y - area.top()) * size_t(area.width());
+    const PaintSource* col = perPixelColour_ ? colours_.data() + size_t(y - area.top()) * size_t(area.width()) : nullptr;
+    for (int tx = area.left() / kTile; tx <= area.right() / kTile; ++tx) {
+      const int x0 = std::max(area.left(), tx * kTile), x1 = std::min(area.right() + 1, tx * kTile + kTile);
+      // Skip tiles the dab leaves untouched in this row before making them.
+      bool any = false;
+      for (int x = x0; x < x1 && !any; ++x) any = cov[x - area.left()] != 0;
+      if (!any) continue;
+      Tile& t = tileAt(tx, y / kTile);
+      uint8_t* mask = t.coverage.data() + size_t(y - t.y0) * size_t(t.w) - t.x0;
+      PaintSource* colour = perPixelColour_ ? t.colour.data() + size_t(y - t.y0) * size_t(t.w) - t.x0 : nullptr;
+      int runStart = -1;
+      for (int x = x0; x <= x1; ++x) {
+        const bool grows = x < x1 && cov[x - area.left()] > mask[x];
+        if (grows) {
+          mask[x] = cov[x - area.left()];
+          if (colour) colour[x] = col[x - area.left()];
+          if (runStart < 0) runStart = x;
+        } else if (runStart >= 0) {
+          compose(t, y, runStart, x);
+          runStart = -1;
+        }
+      }
+    }
+  }
+}
+
+void BrushStroke::dabPixels(const QPointF& centre, const QRect& area) {
+  area_ = area;
+  reached_ = QRect();
+  const size_t count = size_t(area.width()) * size_t(area.height());
+  coverage_.assign(count, 0);
+  if (perPixelColour_) colours_.resize(count);
+  const double left = centre.x() - o_.width / 2.0, top = centre.y() - o_.height / 2.0;
+  if (o_.fill == BrushFill::Image) {
+    // Only the part of the resized brush image that this dab shows on the layer.
+    const QRect local = placement_.pictureRect(area).translated(-left, -top).toAlignedRect().adjusted(-1, -1, 1, 1);
+    imagePart(sprite_.coverage.empty() ? local : QRect(0, 0, o_.width, o_.height));
+  }
+  const bool aligned = placement_.aligned();
+  const QPoint offset = placement_.offset();
+  const int spriteLeft = int(std::lround(left)), spriteTop = int(std::lround(top));
+  const uint32_t sprayLimit = uint32_t(o_.sprayDensity * 16777216.0);
+  int x0 = INT_MAX, x1 = INT_MIN, y0 = INT_MAX, y1 = INT_MIN;  // what the dab covers at all
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    uint8_t* cov = coverage_.data() + size_t(y - area.top()) * size_t(area.width());
+    PaintSource* col = perPixelColour_ ? colours_.data() + size_t(y - area.top()) * size_t(area.width()) : nullptr;
+    const uint8_t* selectedRow = nullptr;
+    if (selection_ && aligned) {
+      const int py = y + offset.y();
+      selectedRow = py >= 0 && py < selection_->height() ? selection_->row(py) : nullptr;
+      if (!selectedRow) continue;
+    }
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const int i = x - area.left();
+      const QPointF p = aligned ? QPointF(x + offset.x() + 0.5, y + offset.y() + 0.5) : placement_.toPicture(QPointF(x + 0.5, y + 0.5));
+      uint32_t c;
+      if (aligned && !sprite_.coverage.empty()) {
+        const int sx = x + offset.x() - spriteLeft, sy = y + offset.y() - spriteTop;
+        c = sx >= 0 && sy >= 0 && sx < sprite_.width && sy < sprite_.height
+                ? sprite_.coverage[size_t(sy) * size_t(sprite_.width) + size_t(sx)]
+                : 0;
+      } else {
+        c = dabCoverage(o_, p.x() - centre.x(), p.y() - centre.y());
+      }
+      if (!c) continue;
+      if (selection_) {
+        const int px = int(std::floor(p.x()));
+        if (selectedRow) c = px >= 0 && px < selection_->width() ? div255(c * selectedRow[px]) : 0;
+        else c = div255(c * selection_->at(px, int(std::floor(p.y()))));
+        if (!c) continue;
+      }
+      switch (o_.fill) {
+        case BrushFill::Spray:
+          if ((nextRandom(random_) >> 8) >= sprayLimit) c = 0;
+          break;
+        case BrushFill::Gradient:
+          col[i] = mix(solid_, second_, gradientShareAt(p.x() - left, p.y() - top));
+          break;
+        case BrushFill::Image: {
+          const int lx = int(std::floor(p.x() - left)) - imagePartRect_.x(), ly = int(std::floor(p.y() - top)) - imagePartRect_.y();
+          if (lx < 0 || ly < 0 || lx >= imagePart_.width() || ly >= imagePart_.height()) {
+            c = 0;
+            break;
+          }
+          const QRgb texel = reinterpret_cast<const QRgb*>(imagePart_.constScanLine(ly))[lx];
+          c = div255(c * uint32_t(qAlpha(texel)));
+          col[i] = {uint16_t(qRed(texel) * 257), uint16_t(qGreen(texel) * 257), uint16_t(qBlue(texel) * 257)};
+          break;
+        }
+        case BrushFill::Textured: {
+          // The texture tiled over the picture from its top left corner.
+          const int tw = texture_.width(), th = texture_.height();
+          const int tx = ((int(std::floor(p.x())) % tw) + tw) % tw, ty = ((int(std::floor(p.y())) % th) + th) % th;
+          const uint32_t bright = texture_.constScanLine(ty)[tx];
+          col[i] = {uint16_t(solid_.r * bright / 255), uint16_t(solid_.g * bright / 255), uint16_t(solid_.b * bright / 255)};
+          break;
+        }
+        default: break;
+      }
+      cov[i] = uint8_t(c);
+      x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+  }
+  if (x0 <= x1) reached_ = QRect(QPoint(x0, y0), QPoint(x1, y1));
+}
+
+double BrushStroke::gradientShareAt(double x, double y) const {
+  return gradientShare(o_.gradient, x / o_.width, y / o_.height);
+}
+
+void BrushStroke::imagePart(const QRect& local) {
+  const QRect wanted = local.intersected(QRect(0, 0, o_.width, o_.height));
+  if (!imagePart_.isNull() && imagePartRect_.contains(wanted)) return;
+  imagePartRect_ = wanted;
+  imagePart_ = wanted.isEmpty() ? QImage()
+                                : resampleWithFilter(texture_, o_.width, o_.height, ResampleFilter::rfWICCubicHQ, wanted)
+                                      .convertToFormat(QImage::Format_ARGB32);
+}
+
+void BrushStroke::compose(Tile& t, int y, int x0, int x1) {
+  const int n = x1 - x0, ty = y - t.y0, tx = x0 - t.x0;
+  changed_ |= QRect(x0, y, n, 1);
+  layer_.Changed = true;
+  const uint8_t* mask = t.coverage.data() + size_t(ty) * size_t(t.w) + size_t(tx);
+  const uint8_t* origin = t.pixels.data() + size_t(ty) * t.rowBytes;
+  const uint8_t* originAlpha = t.alpha.empty() ? nullptr : t.alpha.data() + size_t(ty) * size_t(t.w);
+  uint8_t* row = bitmap_.mutableScanline(y);
+  uint8_t* alphaRow = bitmap_.hasAlpha() ? bitmap_.mutableAlphaScanline(y) : nullptr;
+  const bool erasing = o_.fill == BrushFill::Eraser || o_.fill == BrushFill::SmartEraser;
+  const uint32_t strength = erasing ? uint32_t(std::lround(o_.eraserOpacity * 255)) : uint32_t(o_.transparency);
+  constexpr int kRun = 64;  // a run never leaves its tile
+  uint8_t alpha[kRun];
+  bool any = false;
+  for (int i = 0; i < n; ++i) any |= (alpha[i] = uint8_t(div255(mask[i] * strength))) != 0;
+  if (!any) return;
+  // The plain case, opaque colour over 24-bit pixels, without the 16-bit round trip.
+  if (bitmap_.format() == PixelFormat::ie24RGB && o_.operation == RenderOperation::ielNormal && !erasing &&
+      !perPixelColour_) {
+    const uint8_t s[3] = {uint8_t((solid_.b + 128) / 257), uint8_t((solid_.g + 128) / 257), uint8_t((solid_.r + 128) / 257)};
+    for (int i = 0; i < n; ++i) {
+      const uint32_t a = alpha[i];
+      if (!a) continue;
+      const uint8_t* o = origin + 3 * size_t(tx + i);
+      uint8_t* d = row + 3 * size_t(x0 + i);
+      const uint32_t ab = originAlpha ? originAlpha[tx + i] : 255;
+      if (ab == 255) {
+        for (int k = 0; k < 3; ++k) d[k] = uint8_t(div255(o[k] * (255 - a) + s[k] * a));
+        if (alphaRow) alphaRow[x0 + i] = 255;
+      } else {
+        const uint32_t outA = a * 255 + ab * (255 - a);
+        for (int k = 0; k < 3; ++k) d[k] = uint8_t((s[k] * a * 255 + o[k] * ab * (255 - a) + outA / 2) / outA);
+        alphaRow[x0 + i] = uint8_t((outA + 127) / 255);
+      }
+    }
+    return;
+  }
+  PaintPixel px[kRun];
+  run_.read(origin, originAlpha, tx, n, px);
+  if (o_.fill == BrushFill::SmartEraser) {
+    for (int i = 0; i < n; ++i) {
+      const int d = std::max({std::abs(px[i].r - key_.r), std::abs(px[i].g - key_.g), std::abs(px[i].b - key_.b)});
+      if (!keyTaken_ || d > o_.tolerance * 257) alpha[i] = 0;
+    }
+  }
+  if (erasing) {
+    eraseRun(px, alpha, n);
+  } else {
+    PaintSource sources[kRun];
+    const PaintSource* colour = perPixelColour_ ? t.colour.data() + size_t(ty) * size_t(t.w) + size_t(tx) : nullptr;
+    for (int i = 0; i < n; ++i) sources[i] = colour ? colour[i] : solid_;
+    paintRun(px, sources, alpha, n, o_.operation);
+  }
+  run_.write(row, alphaRow, x0, n, px, alpha);
+  if (alphaRow)
+    for (int i = 0; i < n; ++i)
+      if (alpha[i] && px[i].a != 255) bitmap_.setAlphaFull(false);
+}
+
+}  // namespace lumo
