@@ -25,7 +25,8 @@ class PaintTool : public ViewTool {
   PaintTool();
   ~PaintTool() override;
 
-  void setBrush(const BrushOptions& brush) { brush_ = brush; }
+  // The brush the next stroke paints with; the option pages set it.
+  BrushOptions& brush() { return brush_; }
   const BrushOptions& brush() const { return brush_; }
   // The caption of a stroke's step ("Pencil", "Brush", "Eraser"), before translation.
   void setCaption(const QString& caption) { caption_ = caption; }
