@@ -148,8 +148,12 @@ void BrushStroke::dab(const QPointF& point) {
     }
   }
   dabPixels(centre, area);
-  if (beforeWrite_) beforeWrite_(reached_);
   if (reached_.isEmpty()) return;
+  // Row by row what the dab covers, so that the history keeps the stroke's own shape
+  // rather than the boxes of its dabs.
+  if (beforeWrite_)
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      if (const auto [x0, x1] = rowSpans_[size_t(y - area.top())]; x0 <= x1) beforeWrite_(QRect(x0, y, x1 - x0 + 1, 1));
   // The dab into the stroke's mask; only pixels whose coverage grows are composed anew.
   for (int y = area.top(); y <= area.bottom(); ++y) {
     const uint8_t* cov = coverage_.data() + size_t(y - area.top()) * size_t(area.width());
@@ -196,6 +200,7 @@ void BrushStroke::dabPixels(const QPointF& centre, const QRect& area) {
   const int spriteLeft = int(std::lround(left)), spriteTop = int(std::lround(top));
   const uint32_t sprayLimit = uint32_t(o_.sprayDensity * 16777216.0);
   int x0 = INT_MAX, x1 = INT_MIN, y0 = INT_MAX, y1 = INT_MIN;  // what the dab covers at all
+  rowSpans_.assign(size_t(area.height()), {INT_MAX, INT_MIN});
   for (int y = area.top(); y <= area.bottom(); ++y) {
     uint8_t* cov = coverage_.data() + size_t(y - area.top()) * size_t(area.width());
     PaintSource* col = perPixelColour_ ? colours_.data() + size_t(y - area.top()) * size_t(area.width()) : nullptr;
@@ -204,6 +209,25 @@ void BrushStroke::dabPixels(const QPointF& centre, const QRect& area) {
       const int py = y + offset.y();
       selectedRow = py >= 0 && py < selection_->height() ? selection_->row(py) : nullptr;
       if (!selectedRow) continue;
+    }
+    if (aligned && !sprite_.coverage.empty() && !perPixelColour_ && !selection_) {
+      // The common case kept quick: the sprite's row as it is.
+      const int sy = y + offset.y() - spriteTop, sx0 = area.left() + offset.x() - spriteLeft;
+      if (sy < 0 || sy >= sprite_.height) continue;
+      const uint8_t* from = sprite_.coverage.data() + size_t(sy) * size_t(sprite_.width);
+      int first = INT_MAX, last = INT_MIN;
+      for (int i = 0; i < area.width(); ++i) {
+        const int sx = sx0 + i;
+        uint8_t c = sx >= 0 && sx < sprite_.width ? from[sx] : 0;
+        if (c && o_.fill == BrushFill::Spray && (nextRandom(random_) >> 8) >= sprayLimit) c = 0;
+        cov[i] = c;
+        if (c) first = std::min(first, i), last = i;
+      }
+      if (first > last) continue;
+      rowSpans_[size_t(y - area.top())] = {area.left() + first, area.left() + last};
+      x0 = std::min(x0, area.left() + first), x1 = std::max(x1, area.left() + last);
+      y0 = std::min(y0, y), y1 = std::max(y1, y);
+      continue;
     }
     for (int x = area.left(); x <= area.right(); ++x) {
       const int i = x - area.left();
@@ -254,6 +278,8 @@ void BrushStroke::dabPixels(const QPointF& centre, const QRect& area) {
       }
       cov[i] = uint8_t(c);
       x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+      auto& span = rowSpans_[size_t(y - area.top())];
+      span.first = std::min(span.first, x), span.second = x;
     }
   }
   if (x0 <= x1) reached_ = QRect(QPoint(x0, y0), QPoint(x1, y1));

@@ -82,6 +82,7 @@ class BrushStroke {
   // The dab just worked out, over `area_`.
   QRect area_;
   QRect reached_;  // the pixels it covers at all
+  std::vector<std::pair<int, int>> rowSpans_;  // and in each row, first and last
   std::vector<uint8_t> coverage_;
   std::vector<PaintSource> colours_;
   QPointF last_;
