@@ -35,6 +35,7 @@ inline constexpr int kBrushOperationCount = 38;
 
 // Dabs follow one another at this fraction of the brush's smaller side (at least one
 // pixel apart), close enough that their edges merge into one smooth stroke at any speed.
+// Spray dabs follow at the whole side, so that the stroke keeps the spray's density.
 inline constexpr double kDabSpacing = 0.1;
 
 struct BrushOptions {

@@ -87,9 +87,34 @@ void BrushStroke::lineTo(const QPointF& to) {
   last_ = to;
   if (!std::isfinite(length)) return;
   const double spacing = dabSpacing(o_);
-  double at = spacing - sinceDab_;
-  for (; at <= length; at += spacing) dab(from + (to - from) * (at / length));
-  sinceDab_ = length - (at - spacing);
+  const double first = spacing - sinceDab_;
+  if (first > length) {
+    sinceDab_ += length;
+    return;
+  }
+  // The dabs keep to the grid of the whole way, but only those that can reach the layer
+  // are made: a way far past the layer costs nothing.
+  const long steps = long(std::floor((length - first) / spacing));
+  const QRectF reach = placement_.pictureRect(QRect(0, 0, bitmap_.width(), bitmap_.height()))
+                           .adjusted(-o_.width, -o_.height, o_.width, o_.height);
+  double t0 = 0, t1 = 1;
+  const double dx = to.x() - from.x(), dy = to.y() - from.y();
+  for (const auto& [p, q] : {std::pair{-dx, from.x() - reach.left()}, std::pair{dx, reach.right() - from.x()},
+                             std::pair{-dy, from.y() - reach.top()}, std::pair{dy, reach.bottom() - from.y()}}) {
+    if (p == 0) {
+      if (q < 0) t1 = -1;
+      continue;
+    }
+    const double r = q / p;
+    if (p < 0) t0 = std::max(t0, r);
+    else t1 = std::min(t1, r);
+  }
+  if (t0 <= t1) {
+    const long k0 = std::max(0L, long(std::floor((t0 * length - first) / spacing)));
+    const long k1 = std::min(steps, long(std::ceil((t1 * length - first) / spacing)));
+    for (long k = k0; k <= k1; ++k) dab(from + (to - from) * ((first + double(k) * spacing) / length));
+  }
+  sinceDab_ = length - (first + double(steps) * spacing);
 }
 
 QRect BrushStroke::takeChanged() { return std::exchange(changed_, QRect()); }

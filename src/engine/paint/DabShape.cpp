@@ -52,7 +52,10 @@ DabSprite makeDabSprite(const BrushOptions& o) {
 
 double dabSpacing(const BrushOptions& o) {
   if (o.step > 0) return o.step;
-  return std::max(1.0, kDabSpacing * std::max(1, std::min(o.width, o.height)));
+  const int side = std::max(1, std::min(o.width, o.height));
+  // Spray dabs barely overlap, or the scatter of many would fill the stroke solid.
+  if (o.fill == BrushFill::Spray) return side;
+  return std::max(1.0, kDabSpacing * side);
 }
 
 }  // namespace lumo

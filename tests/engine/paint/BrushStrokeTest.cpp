@@ -132,6 +132,16 @@ TEST(BrushStroke, SprayDensityIsTheShareOfPixelsOneDabSets) {
       for (int x = 0; x < 100; ++x) set += rgbAt(imageAt(stack).bitmap, x, y).r == 255;
     EXPECT_NEAR(set / 10000.0, density, 0.02) << density;
   }
+  // A stroke of spray dabs stays scattered rather than filling in.
+  LayerStack stack = paintStack(400, 40);
+  BrushOptions brush = hardBrush(20);
+  brush.shape = BrushShape::Rectangle;
+  brush.fill = BrushFill::Spray;
+  brush.sprayDensity = 0.25;
+  paint(stack, brush, {{10, 20}, {390, 20}});
+  int set = 0;
+  for (int x = 20; x < 380; ++x) set += rgbAt(imageAt(stack).bitmap, x, 20).r == 255;
+  EXPECT_NEAR(set / 360.0, 0.25, 0.1);
 }
 
 TEST(BrushStroke, ImageFillShowsTheResizedBrushImage) {
