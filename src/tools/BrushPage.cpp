@@ -46,6 +46,7 @@ QWidget* card(QStackedWidget* panel, const char* name) {
   auto* page = new QWidget(panel);
   page->setObjectName(QString::fromUtf8(name));
   panel->addWidget(page);
+  panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   return page;
 }
 

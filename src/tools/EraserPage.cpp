@@ -46,6 +46,7 @@ EraserPage::EraserPage(Workspace& workspace, ToolPalette& palette, PaintTool& to
       addSizePair(size, 0, sizePairRows()[3], workspace, [this] { return cmbEraserShape->currentIndex(); });
   CardPanelEraser = new QStackedWidget(page);
   CardPanelEraser->setObjectName("CardPanelEraser");
+  CardPanelEraser->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   layout->addWidget(CardPanelEraser);
   for (const auto& [name, edit] : {std::pair{"CardEraser_Standard", "edtEraserFeathering"},
                                    std::pair{"CardEraser_Background", "edtEraserTolerance"}}) {

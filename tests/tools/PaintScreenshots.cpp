@@ -113,5 +113,11 @@ int main(int argc, char** argv) {
   bool ok = saveScreenshot(window, out.filePath("paint_window.png"));
   ok &= saveScreenshot(*view, out.filePath("paint_view.png"));
   ok &= composeLayers(view->version().Layers).save(out.filePath("paint_picture.png"));
+  for (const auto& [tool, name] : {std::pair{ToolId::Brush, "paint_brush_page.png"}, std::pair{ToolId::Pencil, "paint_pencil_page.png"},
+                                   std::pair{ToolId::ColorPicker, "paint_picker_page.png"}}) {
+    palette.chooseTool(tool);
+    QCoreApplication::processEvents();
+    ok &= saveScreenshot(*palette.pcControls(), out.filePath(name));
+  }
   return ok ? 0 : 1;
 }

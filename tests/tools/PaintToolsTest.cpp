@@ -136,6 +136,22 @@ TEST_F(PaintToolsTest, ABrushStrokeIsOneStepEscapeCancelsItAndTheBracketsResizeT
   EXPECT_EQ(history().undoCount(), 2);
 }
 
+TEST_F(PaintToolsTest, AStrokeOnAVectorLayerAsksToRasterizeItAndDecliningPaintsNothing) {
+  open();
+  const int shape = addLayer(LayerKind::ielkShape, {50, 50, 200, 150});
+  view()->version().Layers.setCurrentIndex(shape);
+  QTest::mouseClick(button("btnBrushTool"), Qt::LeftButton);
+  prompter_.answers = {mbCancel};
+  stroke({80, 80}, {200, 150});
+  EXPECT_EQ(prompter_.asked.size(), 1);
+  EXPECT_FALSE(view()->version().Layers.at(shape).isImage());
+  EXPECT_EQ(history().undoCaptions(), QStringList({"Add Layer"}));
+  prompter_.answers = {mbYes};
+  stroke({80, 80}, {200, 150});
+  EXPECT_TRUE(view()->version().Layers.at(shape).isImage());
+  EXPECT_EQ(history().undoCaptions().last(), "Brush");
+}
+
 TEST_F(PaintToolsTest, TheEraserResetsTheSharedBrushAndErasesToTransparency) {
   open();
   QTest::mouseClick(button("btnBrushTool"), Qt::LeftButton);
