@@ -1,6 +1,7 @@
 // The pencil, the brush, the eraser and the colour picker on the real window: their
 // pages as the settings fill them, and strokes and picks made with the mouse.
 #include <QCheckBox>
+#include <QFile>
 #include <QComboBox>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -199,6 +200,32 @@ TEST_F(PaintToolsTest, ThePickerTakesTheColourUnderTheClickAndReplacesItOnTheLay
   page.btnReplaceColorOK->click();
   EXPECT_EQ(pixel(100, 100), qRgb(1, 2, 3));
   EXPECT_EQ(history().undoCaptions(), QStringList({"Replace Color"}));
+}
+
+TEST(BrushTextureBox, ListsEveryPngWithAThumbnailAndSurvivesABrokenOne) {
+  QTemporaryDir folder;
+  QImage good(40, 30, QImage::Format_RGB32);
+  good.fill(qRgb(10, 200, 30));
+  ASSERT_TRUE(good.save(folder.filePath("b-good.png")));
+  QFile broken(folder.filePath("a-broken.png"));
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\x7f\xff\xff\xff\x7f\xff\xff\xff\x08\x02", 26));
+  broken.close();
+  QDir(folder.path()).mkdir("c-folder.png");
+  QFile(folder.filePath("notes.txt")).open(QIODevice::WriteOnly);
+  BrushTextureBox box(nullptr);
+  box.populate(folder.path());
+  ASSERT_EQ(box.count(), 2);
+  EXPECT_EQ(box.itemText(0), "a-broken");
+  EXPECT_EQ(box.itemText(1), "b-good");
+  const QImage thumbnail = box.itemIcon(1).pixmap(BrushTextureBox::kThumbnail).toImage();
+  EXPECT_EQ(QColor(thumbnail.pixel(thumbnail.width() / 2, thumbnail.height() / 2)), QColor(10, 200, 30));
+  box.choose("b-good");
+  EXPECT_EQ(box.currentIndex(), 1);
+  box.choose("gone");
+  EXPECT_EQ(box.currentIndex(), 0);
+  EXPECT_TRUE(loadBrushTexture(folder.filePath("a-broken.png")).isNull());
+  EXPECT_EQ(loadBrushTexture(brushTextureFile(folder.path(), "b-good")).size(), QSize(40, 30));
 }
 
 TEST(ReplaceTolerance, ReadsARealNumberHeldToTheRange) {
