@@ -174,11 +174,15 @@ void BrushPage::build(QWidget* page) {
   auto* gradientGrid = new QGridLayout(gradient);
   cmbBrushGradientType = new GradientList(gradient, "cmbBrushGradientType");
   setAccessibleKey(cmbBrushGradientType, "Gradient:");
-  labelled(gradientGrid, 0, "Gradient:", cmbBrushGradientType);
+  // The list over the page's width, its samples and captions need the room.
+  auto* gradientLabel = captioned(new QLabel(gradient), "Gradient:");
+  gradientLabel->setBuddy(cmbBrushGradientType);
+  gradientGrid->addWidget(gradientLabel, 0, 0, 1, 3);
+  gradientGrid->addWidget(cmbBrushGradientType, 1, 0, 1, 3);
   btnBrushGradientColor1 = colourButton(gradient, "btnBrushGradientColor1");
   btnBrushGradientColor2 = colourButton(gradient, "btnBrushGradientColor2");
-  labelled(gradientGrid, 1, "Color 1:", btnBrushGradientColor1);
-  labelled(gradientGrid, 2, "Color 2:", btnBrushGradientColor2);
+  labelled(gradientGrid, 2, "Color 1:", btnBrushGradientColor1);
+  labelled(gradientGrid, 3, "Color 2:", btnBrushGradientColor2);
   // Textured: the texture, its folder and the step between dabs.
   QWidget* texture = card(CardPanelBrush, "CardBrushTexture");
   auto* textureGrid = new QGridLayout(texture);

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QStylePainter>
 
 #include "engine/paint/GradientShare.h"
 #include "tools/PageTexts.h"
@@ -60,6 +61,23 @@ GradientList::GradientList(QWidget* parent, const char* name) : QComboBox(parent
   suffixes[int(GradientDirection::Diagonal2)] = suffixes[int(GradientDirection::DiagCenter2)] = QStringLiteral(" 2");
   setItemSuffixes(this, suffixes);
   setItemDelegate(new GradientDelegate(this));
+  // The sample takes room of its own; the list may still be narrow on the page.
+  setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  setMinimumContentsLength(8);
+}
+
+void GradientList::paintEvent(QPaintEvent*) {
+  QStylePainter painter(this);
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  painter.drawComplexControl(QStyle::CC_ComboBox, option);
+  const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+  if (currentIndex() >= 0) {
+    const QRect sample(field.left() + 2, field.top() + 3, kSampleWidth, field.height() - 6);
+    painter.drawImage(sample.topLeft(), gradientSample(currentIndex(), first_, second_, sample.size()));
+  }
+  painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+  painter.drawText(field.adjusted(kSampleWidth + 8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, currentText());
 }
 
 void GradientList::setColours(TColor first, TColor second) {

@@ -16,6 +16,10 @@ class GradientList : public QComboBox {
   TColor firstColour() const { return first_; }
   TColor secondColour() const { return second_; }
 
+ protected:
+  // The chosen item shows its sample too.
+  void paintEvent(QPaintEvent* event) override;
+
  private:
   TColor first_ = clWhite, second_ = 0x00FFFF;
 };

@@ -113,6 +113,7 @@ int main(int argc, char** argv) {
   bool ok = saveScreenshot(window, out.filePath("paint_window.png"));
   ok &= saveScreenshot(*view, out.filePath("paint_view.png"));
   ok &= composeLayers(view->version().Layers).save(out.filePath("paint_picture.png"));
+  settings.fCurrentBrushType = 1;  // the gradient card with its list
   for (const auto& [tool, name] : {std::pair{ToolId::Brush, "paint_brush_page.png"}, std::pair{ToolId::Pencil, "paint_pencil_page.png"},
                                    std::pair{ToolId::ColorPicker, "paint_picker_page.png"}}) {
     palette.chooseTool(tool);

@@ -16,6 +16,8 @@ namespace {
 
 // An outline smaller than this on the screen shows as a crosshair.
 constexpr double kTinyOutline = 6;
+// An outline larger than this (view pixels) is not drawn.
+constexpr double kHugeOutline = 1 << 15;
 
 PixelFormat colourModeOf(const LayerStack& stack) {
   const auto* background = stack.count() > 0 ? layerAs<ImageLayer>(&stack.at(0)) : nullptr;
@@ -150,8 +152,8 @@ void PaintTool::paintOverlay(QPainter& painter) const {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setBrush(Qt::NoBrush);
-  if (std::max(w, h) < kTinyOutline) {
-    // Too small to see: a crosshair marks the spot.
+  if (std::max(w, h) < kTinyOutline || std::max(w, h) > kHugeOutline) {
+    // Too small to see, or far larger than any screen: a crosshair marks the spot.
     for (const QColor& colour : {QColor(Qt::white), QColor(Qt::black)}) {
       painter.setPen(QPen(colour, colour == Qt::white ? 3 : 1));
       painter.drawLine(at - QPointF(kTinyOutline, 0), at + QPointF(kTinyOutline, 0));
@@ -180,7 +182,8 @@ QCursor PaintTool::cursor(const QPoint& at) const {
   if (!view()) return ViewTool::cursor(at);
   const double scale = view()->zoom() / 100.0;
   // The outline is the cursor; a small one gets the crosshair beside it.
-  if (std::max(brush_.width, brush_.height) * scale < kTinyOutline)
+  const double shown = std::max(brush_.width, brush_.height) * scale;
+  if (shown < kTinyOutline || shown > kHugeOutline)
     return toolCursor(crCrosshair, view()->devicePixelRatioF());
   return QCursor(Qt::BlankCursor);
 }
