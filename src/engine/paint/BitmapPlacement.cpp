@@ -11,6 +11,9 @@ namespace lumo {
 BitmapPlacement::BitmapPlacement(const Layer& layer, int bitmapWidth, int bitmapHeight)
     : bw_(bitmapWidth), bh_(bitmapHeight), posX_(layer.PosX), posY_(layer.PosY), width_(layer.Width),
       height_(layer.Height) {
+  // A damaged record places the bitmap as it is rather than nowhere.
+  if (!std::isfinite(posX_)) posX_ = 0;
+  if (!std::isfinite(posY_)) posY_ = 0;
   if (!std::isfinite(width_) || width_ <= 0) width_ = bw_;
   if (!std::isfinite(height_) || height_ <= 0) height_ = bh_;
   const double theta = normalizedAngle(layer.fRotate) * std::numbers::pi / 180.0;
@@ -45,6 +48,7 @@ QRect BitmapPlacement::bitmapRect(const QRectF& picture) const {
     const QPointF b = toBitmap(corner);
     x0 = std::min(x0, b.x()), x1 = std::max(x1, b.x()), y0 = std::min(y0, b.y()), y1 = std::max(y1, b.y());
   }
+  if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return {};
   // Far outside the bitmap: nothing of it.
   const double left = std::clamp(std::floor(x0), -1.0, double(bw_)), top = std::clamp(std::floor(y0), -1.0, double(bh_));
   const double right = std::clamp(std::ceil(x1), -1.0, double(bw_)), bottom = std::clamp(std::ceil(y1), -1.0, double(bh_));

@@ -17,6 +17,7 @@ constexpr int kTile = 64;
 // Dabs up to this many pixels are worked out once for the stroke; larger ones pixel by
 // pixel where they reach the layer, so that no buffer grows with the brush alone.
 constexpr double kSpriteLimit = 1 << 22;
+constexpr double kLongestWay = 1e9;
 
 inline uint32_t div255(uint32_t x) {
   x += 128;
@@ -84,8 +85,14 @@ void BrushStroke::start(const QPointF& picture) {
 void BrushStroke::lineTo(const QPointF& to) {
   const QPointF from = last_;
   const double length = std::hypot(to.x() - from.x(), to.y() - from.y());
+  if (!std::isfinite(length)) return;  // no way to or from a point that is not a number
   last_ = to;
-  if (!std::isfinite(length)) return;
+  // A way longer than any picture (a damaged position) is a jump, not a line of dabs
+  // that the numbers could no longer tell apart.
+  if (length > kLongestWay) {
+    sinceDab_ = 0;
+    return;
+  }
   const double spacing = dabSpacing(o_);
   const double first = spacing - sinceDab_;
   if (first > length) {
@@ -94,7 +101,7 @@ void BrushStroke::lineTo(const QPointF& to) {
   }
   // The dabs keep to the grid of the whole way, but only those that can reach the layer
   // are made: a way far past the layer costs nothing.
-  const long steps = long(std::floor((length - first) / spacing));
+  const double steps = std::floor((length - first) / spacing);
   const QRectF reach = placement_.pictureRect(QRect(0, 0, bitmap_.width(), bitmap_.height()))
                            .adjusted(-o_.width, -o_.height, o_.width, o_.height);
   double t0 = 0, t1 = 1;
@@ -110,11 +117,11 @@ void BrushStroke::lineTo(const QPointF& to) {
     else t1 = std::min(t1, r);
   }
   if (t0 <= t1) {
-    const long k0 = std::max(0L, long(std::floor((t0 * length - first) / spacing)));
-    const long k1 = std::min(steps, long(std::ceil((t1 * length - first) / spacing)));
-    for (long k = k0; k <= k1; ++k) dab(from + (to - from) * ((first + double(k) * spacing) / length));
+    const double k0 = std::max(0.0, std::floor((t0 * length - first) / spacing));
+    const double k1 = std::min(steps, std::ceil((t1 * length - first) / spacing));
+    for (double k = k0; k <= k1; ++k) dab(from + (to - from) * ((first + k * spacing) / length));
   }
-  sinceDab_ = length - (first + double(steps) * spacing);
+  sinceDab_ = std::clamp(length - (first + steps * spacing), 0.0, spacing);
 }
 
 QRect BrushStroke::takeChanged() { return std::exchange(changed_, QRect()); }

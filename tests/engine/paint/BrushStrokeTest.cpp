@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "PaintFixture.h"
 #include "engine/history/History.h"
@@ -261,6 +262,16 @@ TEST(BrushStroke, PaintsInTheLayersOwnCoordinates) {
     EXPECT_EQ(rgbAt(image.bitmap, 9, 14).r, 0);
     EXPECT_EQ(rgbAt(imageAt(stack, 0).bitmap, int(target.x()), int(target.y())).r, 0) << "the background stays";
   }
+}
+
+TEST(BrushStroke, ADamagedLayerRecordOrPointerPositionPaintsSafely) {
+  LayerStack stack = paintStack(30, 30);
+  Layer& layer = stack.at(0);
+  layer.PosX = std::nan("");
+  layer.Width = std::numeric_limits<double>::infinity();
+  layer.fRotate = std::nan("");
+  paint(stack, hardBrush(5), {{10.5, 10.5}, {std::nan(""), 3}, {1e300, -1e300}, {20.5, 10.5}});
+  EXPECT_EQ(rgbAt(imageAt(stack).bitmap, 10, 10).r, 255);
 }
 
 TEST(BrushStroke, HugeBrushesWorkOnlyWhereTheyMeetTheLayer) {
