@@ -130,9 +130,9 @@ void latencyFigures() {
   }
 }
 
-// 24-bit with an alpha plane, as the dab figures paint on.
+// 24-bit with an alpha plane, as the dab figures paint on: one long row of dabs.
 Bitmap dabLayer() {
-  Bitmap b = bench::benchPhoto(4000, 2000, 3);
+  Bitmap b = bench::benchPhoto(23200, 400, 3);
   b.addAlpha(255);
   return b;
 }
@@ -148,7 +148,7 @@ void throughputFigures() {
   const uint8_t colour[3] = {40, 200, 90};
   const double plainSeconds = bench::fastestSeconds(3, [&] {
     for (int d = 0; d < kDabs; ++d) {
-      const int left = 50 + (d % 12) * kSize, top = 50 + (d / 12 % 5) * 380;
+      const int left = 50 + d * 380, top = 50;
       for (int y = 0; y < kSize; ++y) {
         uint8_t* p = plain.mutableScanline(top + y) + 3 * left;
         uint8_t* a = plain.mutableAlphaScanline(top + y) + left;
@@ -180,13 +180,19 @@ void throughputFigures() {
     Bitmap pixels = dabLayer();
     ImageLayer layer;
     layer.setRect(QRectF(0, 0, pixels.width(), pixels.height()));
-    const double s = bench::fastestSeconds(3, [&] {
+    double s = 1e30;
+    for (int run = 0; run < 3; ++run) {
+      // A layer of its own, written to before the clock starts, as a layer in the editor is.
       layer.bitmap = pixels;
-      BrushStroke stroke(layer, nullptr, brush, PixelFormat::ie24RGB);
-      stroke.start({200, 200});
-      stroke.lineTo({200 + 380.0 * (kDabs - 1), 200});
-      if (stroke.dabCount() != kDabs) bench::die("the stroke did not make its dabs");
-    });
+      layer.bitmap.mutableBits();
+      layer.bitmap.mutableAlphaBits();
+      s = std::min(s, seconds([&] {
+        BrushStroke stroke(layer, nullptr, brush, PixelFormat::ie24RGB);
+        stroke.start({200, 200});
+        stroke.lineTo({200 + 380.0 * (kDabs - 1), 200});
+        if (stroke.dabCount() != kDabs) bench::die("the stroke did not make its dabs");
+      }));
+    }
     const double rate = kDabs / s;
     const std::string name = std::string("brush_dab_300px_feathered_") + f.name;
     report(name.c_str(), rate, "dabs/s", ">", 0);

@@ -70,6 +70,7 @@ BrushStroke::BrushStroke(ImageLayer& layer, const SelectionMask* selection, Brus
   if ((o_.fill == BrushFill::Image || o_.fill == BrushFill::Textured) && o_.image.isNull()) o_.fill = BrushFill::Solid;
   if (o_.fill == BrushFill::Image) texture_ = o_.image.convertToFormat(QImage::Format_ARGB32);
   if (o_.fill == BrushFill::Textured) texture_ = o_.image.convertToFormat(QImage::Format_Grayscale8);
+  strength_ = erasing ? uint32_t(std::lround(o_.eraserOpacity * 255)) : uint32_t(o_.transparency);
   perPixelColour_ = o_.fill == BrushFill::Gradient || o_.fill == BrushFill::Image || o_.fill == BrushFill::Textured;
   if (double(o_.width) * o_.height <= kSpriteLimit) sprite_ = makeDabSprite(o_);
 }
@@ -181,6 +182,8 @@ void BrushStroke::dab(const QPointF& point) {
   }
   dabPixels(centre, area);
   if (reached_.isEmpty()) return;
+  changed_ |= reached_;
+  layer_.Changed = true;
   // Row by row what the dab covers, so that the history keeps the stroke's own shape
   // rather than the boxes of its dabs.
   if (beforeWrite_)
@@ -188,26 +191,27 @@ void BrushStroke::dab(const QPointF& point) {
       if (const auto [x0, x1] = rowSpans_[size_t(y - area.top())]; x0 <= x1) beforeWrite_(QRect(x0, y, x1 - x0 + 1, 1));
   // The dab into the stroke's mask; only pixels whose coverage grows are composed anew.
   for (int y = area.top(); y <= area.bottom(); ++y) {
-    const uint8_t* cov = coverage_.data() + size_t(y - area.top()) * size_t(area.width());
+    const auto [first, last] = rowSpans_[size_t(y - area.top())];
+    if (first > last) continue;
+    const uint8_t* cov = coverageRows_[size_t(y - area.top())];
+    uint8_t* row = bitmap_.mutableScanline(y);
+    uint8_t* alphaRow = bitmap_.hasAlpha() ? bitmap_.mutableAlphaScanline(y) : nullptr;
     const PaintSource* col = perPixelColour_ ? colours_.data() + size_t(y - area.top()) * size_t(area.width()) : nullptr;
-    for (int tx = area.left() / kTile; tx <= area.right() / kTile; ++tx) {
-      const int x0 = std::max(area.left(), tx * kTile), x1 = std::min(area.right() + 1, tx * kTile + kTile);
-      // Skip tiles the dab leaves untouched in this row before making them.
-      bool any = false;
-      for (int x = x0; x < x1 && !any; ++x) any = cov[x - area.left()] != 0;
-      if (!any) continue;
+    // Only the tiles the dab reaches in this row are made.
+    for (int tx = first / kTile; tx <= last / kTile; ++tx) {
+      const int x0 = std::max(first, tx * kTile), x1 = std::min(last + 1, tx * kTile + kTile);
       Tile& t = tileAt(tx, y / kTile);
       uint8_t* mask = t.coverage.data() + size_t(y - t.y0) * size_t(t.w) - t.x0;
       PaintSource* colour = perPixelColour_ ? t.colour.data() + size_t(y - t.y0) * size_t(t.w) - t.x0 : nullptr;
       int runStart = -1;
       for (int x = x0; x <= x1; ++x) {
-        const bool grows = x < x1 && cov[x - area.left()] > mask[x];
+        const bool grows = x < x1 && cov[x] > mask[x];
         if (grows) {
-          mask[x] = cov[x - area.left()];
+          mask[x] = cov[x];
           if (colour) colour[x] = col[x - area.left()];
           if (runStart < 0) runStart = x;
         } else if (runStart >= 0) {
-          compose(t, y, runStart, x);
+          compose(t, y, runStart, x, row, alphaRow);
           runStart = -1;
         }
       }
@@ -219,7 +223,10 @@ void BrushStroke::dabPixels(const QPointF& centre, const QRect& area) {
   area_ = area;
   reached_ = QRect();
   const size_t count = size_t(area.width()) * size_t(area.height());
-  coverage_.assign(count, 0);
+  coverageRows_.assign(size_t(area.height()), nullptr);
+  const bool sprite = placement_.aligned() && !sprite_.coverage.empty() && !perPixelColour_ && !selection_ &&
+                      o_.fill != BrushFill::Spray;
+  if (!sprite) coverage_.assign(count, 0);
   if (perPixelColour_) colours_.resize(count);
   const double left = centre.x() - o_.width / 2.0, top = centre.y() - o_.height / 2.0;
   if (o_.fill == BrushFill::Image) {
@@ -233,33 +240,33 @@ void BrushStroke::dabPixels(const QPointF& centre, const QRect& area) {
   const uint32_t sprayLimit = uint32_t(o_.sprayDensity * 16777216.0);
   int x0 = INT_MAX, x1 = INT_MIN, y0 = INT_MAX, y1 = INT_MIN;  // what the dab covers at all
   rowSpans_.assign(size_t(area.height()), {INT_MAX, INT_MIN});
+  if (sprite) {
+    // The common case kept quick: the dab's rows are the sprite's own, read where they lie.
+    const int sx0 = area.left() + offset.x() - spriteLeft;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      const int sy = y + offset.y() - spriteTop;
+      if (sy < 0 || sy >= sprite_.height) continue;
+      const auto [from, to] = sprite_.rows[size_t(sy)];
+      const int first = std::max(from, sx0), last = std::min(to, sx0 + area.width() - 1);
+      if (first > last) continue;
+      coverageRows_[size_t(y - area.top())] =
+          sprite_.coverage.data() + size_t(sy) * size_t(sprite_.width) + size_t(sx0) - size_t(area.left());
+      rowSpans_[size_t(y - area.top())] = {first - sx0 + area.left(), last - sx0 + area.left()};
+      x0 = std::min(x0, first - sx0 + area.left()), x1 = std::max(x1, last - sx0 + area.left());
+      y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+    if (x0 <= x1) reached_ = QRect(QPoint(x0, y0), QPoint(x1, y1));
+    return;
+  }
   for (int y = area.top(); y <= area.bottom(); ++y) {
     uint8_t* cov = coverage_.data() + size_t(y - area.top()) * size_t(area.width());
+    coverageRows_[size_t(y - area.top())] = cov - area.left();
     PaintSource* col = perPixelColour_ ? colours_.data() + size_t(y - area.top()) * size_t(area.width()) : nullptr;
     const uint8_t* selectedRow = nullptr;
     if (selection_ && aligned) {
       const int py = y + offset.y();
       selectedRow = py >= 0 && py < selection_->height() ? selection_->row(py) : nullptr;
       if (!selectedRow) continue;
-    }
-    if (aligned && !sprite_.coverage.empty() && !perPixelColour_ && !selection_) {
-      // The common case kept quick: the sprite's row as it is.
-      const int sy = y + offset.y() - spriteTop, sx0 = area.left() + offset.x() - spriteLeft;
-      if (sy < 0 || sy >= sprite_.height) continue;
-      const uint8_t* from = sprite_.coverage.data() + size_t(sy) * size_t(sprite_.width);
-      int first = INT_MAX, last = INT_MIN;
-      for (int i = 0; i < area.width(); ++i) {
-        const int sx = sx0 + i;
-        uint8_t c = sx >= 0 && sx < sprite_.width ? from[sx] : 0;
-        if (c && o_.fill == BrushFill::Spray && (nextRandom(random_) >> 8) >= sprayLimit) c = 0;
-        cov[i] = c;
-        if (c) first = std::min(first, i), last = i;
-      }
-      if (first > last) continue;
-      rowSpans_[size_t(y - area.top())] = {area.left() + first, area.left() + last};
-      x0 = std::min(x0, area.left() + first), x1 = std::max(x1, area.left() + last);
-      y0 = std::min(y0, y), y1 = std::max(y1, y);
-      continue;
     }
     for (int x = area.left(); x <= area.right(); ++x) {
       const int i = x - area.left();
@@ -330,17 +337,13 @@ void BrushStroke::imagePart(const QRect& local) {
                                       .convertToFormat(QImage::Format_ARGB32);
 }
 
-void BrushStroke::compose(Tile& t, int y, int x0, int x1) {
+void BrushStroke::compose(Tile& t, int y, int x0, int x1, uint8_t* row, uint8_t* alphaRow) {
   const int n = x1 - x0, ty = y - t.y0, tx = x0 - t.x0;
-  changed_ |= QRect(x0, y, n, 1);
-  layer_.Changed = true;
   const uint8_t* mask = t.coverage.data() + size_t(ty) * size_t(t.w) + size_t(tx);
   const uint8_t* origin = t.pixels.data() + size_t(ty) * t.rowBytes;
   const uint8_t* originAlpha = t.alpha.empty() ? nullptr : t.alpha.data() + size_t(ty) * size_t(t.w);
-  uint8_t* row = bitmap_.mutableScanline(y);
-  uint8_t* alphaRow = bitmap_.hasAlpha() ? bitmap_.mutableAlphaScanline(y) : nullptr;
   const bool erasing = o_.fill == BrushFill::Eraser || o_.fill == BrushFill::SmartEraser;
-  const uint32_t strength = erasing ? uint32_t(std::lround(o_.eraserOpacity * 255)) : uint32_t(o_.transparency);
+  const uint32_t strength = strength_;
   constexpr int kRun = 64;  // a run never leaves its tile
   uint8_t alpha[kRun];
   bool any = false;

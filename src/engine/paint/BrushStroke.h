@@ -60,7 +60,8 @@ class BrushStroke {
   void dabPixels(const QPointF& centre, const QRect& area);
   void imagePart(const QRect& local);
   double gradientShareAt(double x, double y) const;
-  void compose(Tile& tile, int y, int x0, int x1);
+  // Composes bitmap pixels [x0, x1) of row `y` (whose bytes are `row` and `alphaRow`).
+  void compose(Tile& tile, int y, int x0, int x1, uint8_t* row, uint8_t* alphaRow);
 
   ImageLayer& layer_;
   Bitmap& bitmap_;
@@ -74,6 +75,7 @@ class BrushStroke {
   uint32_t random_;
   std::unordered_map<uint64_t, std::unique_ptr<Tile>> tiles_;
   bool perPixelColour_;
+  uint32_t strength_ = 255;  // the opacity of the stroke, or how much an eraser takes
   PaintPixel key_{};  // the smart eraser's colour
   bool keyTaken_ = false;
   QImage texture_;       // Textured: the texture's brightness; Image: the brush image
@@ -84,6 +86,8 @@ class BrushStroke {
   QRect reached_;  // the pixels it covers at all
   std::vector<std::pair<int, int>> rowSpans_;  // and in each row, first and last
   std::vector<uint8_t> coverage_;
+  // Each row's coverage, indexed by bitmap column; null where the dab has none.
+  std::vector<const uint8_t*> coverageRows_;
   std::vector<PaintSource> colours_;
   QPointF last_;
   double sinceDab_ = 0;

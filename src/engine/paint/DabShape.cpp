@@ -44,9 +44,13 @@ DabSprite makeDabSprite(const BrushOptions& o) {
   s.height = std::max(1, o.height);
   s.coverage.resize(size_t(s.width) * size_t(s.height));
   const double cx = s.width / 2.0, cy = s.height / 2.0;
+  s.rows.assign(size_t(s.height), {s.width, -1});
   for (int y = 0; y < s.height; ++y)
-    for (int x = 0; x < s.width; ++x)
-      s.coverage[size_t(y) * size_t(s.width) + size_t(x)] = dabCoverage(o, x + 0.5 - cx, y + 0.5 - cy);
+    for (int x = 0; x < s.width; ++x) {
+      const uint8_t c = dabCoverage(o, x + 0.5 - cx, y + 0.5 - cy);
+      s.coverage[size_t(y) * size_t(s.width) + size_t(x)] = c;
+      if (c) s.rows[size_t(y)].first = std::min(s.rows[size_t(y)].first, x), s.rows[size_t(y)].second = x;
+    }
   return s;
 }
 

@@ -2,6 +2,7 @@
 // The coverage of one dab: its shape at its size, with a soft edge, measured at a pixel
 // centre that lies (dx, dy) from the dab's centre.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/paint/BrushOptions.h"
@@ -18,6 +19,7 @@ uint8_t dabCoverage(const BrushOptions& options, double dx, double dy);
 struct DabSprite {
   int width = 0, height = 0;
   std::vector<uint8_t> coverage;  // rows top-down
+  std::vector<std::pair<int, int>> rows;  // each row's first and last covered column
 };
 DabSprite makeDabSprite(const BrushOptions& options);
 
