@@ -201,14 +201,18 @@ void BrushStroke::dab(const QPointF& point) {
     for (int tx = first / kTile; tx <= last / kTile; ++tx) {
       const int x0 = std::max(first, tx * kTile), x1 = std::min(last + 1, tx * kTile + kTile);
       Tile& t = tileAt(tx, y / kTile);
-      uint8_t* mask = t.coverage.data() + size_t(y - t.y0) * size_t(t.w) - t.x0;
-      PaintSource* colour = perPixelColour_ ? t.colour.data() + size_t(y - t.y0) * size_t(t.w) - t.x0 : nullptr;
+      // The tile's row, and the dab's, from column x0 on.
+      uint8_t* mask = t.coverage.data() + size_t(y - t.y0) * size_t(t.w) + size_t(x0 - t.x0);
+      PaintSource* colour = perPixelColour_ ? t.colour.data() + size_t(y - t.y0) * size_t(t.w) + size_t(x0 - t.x0) : nullptr;
+      const uint8_t* dabRow = cov + (x0 - area.left());
+      const PaintSource* dabColour = col ? col + (x0 - area.left()) : nullptr;
       int runStart = -1;
       for (int x = x0; x <= x1; ++x) {
-        const bool grows = x < x1 && cov[x] > mask[x];
+        const int i = x - x0;
+        const bool grows = x < x1 && dabRow[i] > mask[i];
         if (grows) {
-          mask[x] = cov[x];
-          if (colour) colour[x] = col[x - area.left()];
+          mask[i] = dabRow[i];
+          if (colour) colour[i] = dabColour[i];
           if (runStart < 0) runStart = x;
         } else if (runStart >= 0) {
           compose(t, y, runStart, x, row, alphaRow);
@@ -249,8 +253,7 @@ void BrushStroke::dabPixels(const QPointF& centre, const QRect& area) {
       const auto [from, to] = sprite_.rows[size_t(sy)];
       const int first = std::max(from, sx0), last = std::min(to, sx0 + area.width() - 1);
       if (first > last) continue;
-      coverageRows_[size_t(y - area.top())] =
-          sprite_.coverage.data() + size_t(sy) * size_t(sprite_.width) + size_t(sx0) - size_t(area.left());
+      coverageRows_[size_t(y - area.top())] = sprite_.coverage.data() + size_t(sy) * size_t(sprite_.width) + size_t(sx0);
       rowSpans_[size_t(y - area.top())] = {first - sx0 + area.left(), last - sx0 + area.left()};
       x0 = std::min(x0, first - sx0 + area.left()), x1 = std::max(x1, last - sx0 + area.left());
       y0 = std::min(y0, y), y1 = std::max(y1, y);
@@ -260,7 +263,7 @@ void BrushStroke::dabPixels(const QPointF& centre, const QRect& area) {
   }
   for (int y = area.top(); y <= area.bottom(); ++y) {
     uint8_t* cov = coverage_.data() + size_t(y - area.top()) * size_t(area.width());
-    coverageRows_[size_t(y - area.top())] = cov - area.left();
+    coverageRows_[size_t(y - area.top())] = cov;
     PaintSource* col = perPixelColour_ ? colours_.data() + size_t(y - area.top()) * size_t(area.width()) : nullptr;
     const uint8_t* selectedRow = nullptr;
     if (selection_ && aligned) {

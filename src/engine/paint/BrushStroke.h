@@ -86,7 +86,7 @@ class BrushStroke {
   QRect reached_;  // the pixels it covers at all
   std::vector<std::pair<int, int>> rowSpans_;  // and in each row, first and last
   std::vector<uint8_t> coverage_;
-  // Each row's coverage, indexed by bitmap column; null where the dab has none.
+  // Each row's coverage from the area's left column on; null where the dab has none.
   std::vector<const uint8_t*> coverageRows_;
   std::vector<PaintSource> colours_;
   QPointF last_;
