@@ -10,6 +10,7 @@
 #include "filecommands/CullAndOpenDialog.h"
 #include "filecommands/FormNewImage.h"
 #include "rawimport/FormRAWImport.h"
+#include "shell/AboutBox.h"
 #include "tools/FormToolSizeAdjustment.h"
 #include "tools/FormTrackBar.h"
 #include "versions/VersionPresets.h"
@@ -31,7 +32,8 @@ Forms::Forms(SettingsStore& store)
       FormPresetSelection(std::make_unique<TFormPresetSelection>(*FormPresetEditor, mainForm.get())),
       FormCullAndOpenDialog(std::make_unique<TFormCullAndOpenDialog>(store, mainForm.get())),
       FormRAWImport(std::make_unique<TFormRAWImport>(mainForm.get())),
-      frmTabsList(std::make_unique<TabsList>(mainForm.get())) {
+      frmTabsList(std::make_unique<TabsList>(mainForm.get())),
+      frmAboutBox(std::make_unique<TfrmAboutBox>(mainForm.get())) {
   mainForm->setForms(this);
   mainForm->setTabsList(frmTabsList.get());
 }

@@ -20,6 +20,7 @@ class TFormToolSizeAdjustment;
 class TFormTrackBar;
 class TfrmResize;
 class TFormRGBChannels;
+class TfrmAboutBox;
 
 struct Forms {
   explicit Forms(SettingsStore& store);
@@ -38,6 +39,7 @@ struct Forms {
   std::unique_ptr<TFormCullAndOpenDialog> FormCullAndOpenDialog;
   std::unique_ptr<TFormRAWImport> FormRAWImport;
   std::unique_ptr<TabsList> frmTabsList;
+  std::unique_ptr<TfrmAboutBox> frmAboutBox;
 };
 
 }  // namespace lumo
