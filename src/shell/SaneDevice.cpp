@@ -1,14 +1,19 @@
 #include "shell/SaneDevice.h"
 
-#include <QByteArray>
 #include <algorithm>
 #include <cstring>
 
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 
+#include "shell/ScanFrames.h"
+
 namespace lumo {
 namespace {
+
+static_assert(int(FrameKind::Gray) == SANE_FRAME_GRAY && int(FrameKind::Rgb) == SANE_FRAME_RGB &&
+              int(FrameKind::Red) == SANE_FRAME_RED && int(FrameKind::Green) == SANE_FRAME_GREEN &&
+              int(FrameKind::Blue) == SANE_FRAME_BLUE);
 
 int& sessions() {
   static int count = 0;
@@ -23,20 +28,6 @@ constexpr int kCommonResolutions[] = {50, 75, 100, 150, 200, 300, 400, 600, 1200
 
 int wordToDpi(SANE_Word word, SANE_Value_Type type) {
   return type == SANE_TYPE_FIXED ? int(SANE_UNFIX(word) + 0.5) : int(word);
-}
-
-// One frame's bytes turned into 8 bits a sample: 1-bit samples (set means black), 8-bit
-// ones as they are, 16-bit ones (in the machine's order) by their high byte.
-QByteArray eightBitRow(const uchar* row, int pixels, int samples, int depth) {
-  QByteArray out(pixels * samples, Qt::Uninitialized);
-  auto* o = reinterpret_cast<uchar*>(out.data());
-  const int count = pixels * samples;
-  for (int i = 0; i < count; ++i) {
-    if (depth == 1) o[i] = (row[i / 8] & (0x80 >> (i % 8))) ? 0 : 255;
-    else if (depth == 16) { uint16_t v; std::memcpy(&v, row + 2 * i, 2); o[i] = uchar(v >> 8); }
-    else o[i] = row[i];
-  }
-  return out;
 }
 
 }  // namespace
@@ -166,108 +157,42 @@ bool ScannerDevice::setResolution(int dpi) {
 ScanResult ScannerDevice::scan(const std::function<bool(double)>& progress, qint64 maxPixels) {
   ScanResult result;
   SANE_Handle h = handle_->h;
-  // Grey or colour in one pass, or red, green and blue one pass each.
-  QByteArray planes[3];
-  bool colour = false, interleaved = false, cancelled = false;
-  int width = 0, height = -1;  // the rows every frame has
-  int frame = 0;
-  for (bool lastFrame = false; !lastFrame; ++frame) {
+  ScanFrames frames(maxPixels);
+  const auto fail = [&](SANE_Status status) {
+    sane_cancel(h);
+    result.outcome = status == SANE_STATUS_CANCELLED ? ScanOutcome::Cancelled : ScanOutcome::Failed;
+    if (status != SANE_STATUS_CANCELLED) result.error = statusText(status);
+    return result;
+  };
+  bool cancelled = false;
+  std::vector<SANE_Byte> block(64 * 1024);
+  for (bool lastFrame = false; !lastFrame;) {
     SANE_Status status = sane_start(h);
-    if (status != SANE_STATUS_GOOD) {
-      result.outcome = status == SANE_STATUS_CANCELLED ? ScanOutcome::Cancelled : ScanOutcome::Failed;
-      result.error = statusText(status);
-      sane_cancel(h);
-      return result;
-    }
+    if (status != SANE_STATUS_GOOD) return fail(status);
     SANE_Parameters p;
-    if ((status = sane_get_parameters(h, &p)) != SANE_STATUS_GOOD) {
-      result.error = statusText(status);
-      sane_cancel(h);
-      return result;
-    }
+    if ((status = sane_get_parameters(h, &p)) != SANE_STATUS_GOOD) return fail(status);
     lastFrame = p.last_frame;
-    const int samples = p.format == SANE_FRAME_RGB ? 3 : 1;
-    const bool supported = (p.depth == 1 || p.depth == 8 || p.depth == 16) && p.pixels_per_line > 0 &&
-                           p.bytes_per_line >= (qint64(p.pixels_per_line) * samples * p.depth + 7) / 8 &&
-                           p.format <= SANE_FRAME_BLUE && !(p.format == SANE_FRAME_RGB && p.depth == 1);
-    if (!supported || (width && p.pixels_per_line != width)) {
-      result.error = statusText(SANE_STATUS_UNSUPPORTED);
-      sane_cancel(h);
-      return result;
-    }
-    width = p.pixels_per_line;
-    colour = colour || p.format != SANE_FRAME_GRAY;
-    interleaved = p.format == SANE_FRAME_RGB;
-    const int plane = p.format == SANE_FRAME_GREEN ? 1 : p.format == SANE_FRAME_BLUE ? 2 : 0;
-    QByteArray raw;
-    QByteArray& target = planes[plane];
-    target.clear();
-    const qint64 expected = p.lines > 0 ? qint64(p.lines) * p.bytes_per_line : -1;
-    std::vector<SANE_Byte> block(64 * 1024);
-    int row = 0;
+    if (p.format > SANE_FRAME_BLUE ||
+        !frames.beginFrame({FrameKind(p.format), p.depth, p.pixels_per_line, p.bytes_per_line, p.lines}))
+      return fail(SANE_STATUS_UNSUPPORTED);
     for (;;) {
       SANE_Int got = 0;
       status = sane_read(h, block.data(), SANE_Int(block.size()), &got);
       if (status == SANE_STATUS_EOF) break;
-      if (status == SANE_STATUS_CANCELLED) {
+      if (status != SANE_STATUS_GOOD) return fail(status);  // after a cancel: SANE_STATUS_CANCELLED
+      if (!frames.add(reinterpret_cast<const char*>(block.data()), std::clamp<qint64>(got, 0, qint64(block.size()))))
+        return fail(SANE_STATUS_NO_MEM);
+      if (!cancelled && progress && !progress(frames.progress())) {
         cancelled = true;
-        break;
-      }
-      if (status != SANE_STATUS_GOOD) {
-        result.error = statusText(status);
-        sane_cancel(h);
-        return result;
-      }
-      raw.append(reinterpret_cast<const char*>(block.data()), got);
-      // Whole rows go to 8 bits as they come.
-      for (; qint64(row + 1) * p.bytes_per_line <= raw.size(); ++row)
-        target += eightBitRow(reinterpret_cast<const uchar*>(raw.constData()) + qint64(row) * p.bytes_per_line,
-                              p.pixels_per_line, samples, p.depth);
-      raw.remove(0, qint64(row) * p.bytes_per_line);
-      row = 0;
-      if (qint64(target.size()) / samples > maxPixels) {
-        result.error = statusText(SANE_STATUS_NO_MEM);
-        sane_cancel(h);
-        return result;
-      }
-      if (!cancelled && progress) {
-        const double framesBefore = frame, frames = p.format >= SANE_FRAME_RED ? 3.0 : 1.0;
-        const double part = expected > 0 ? (framesBefore + double(target.size()) * p.bytes_per_line /
-                                                                  (qint64(p.pixels_per_line) * samples) / expected) /
-                                               frames
-                                         : -1.0;
-        if (!progress(std::min(part, 1.0))) {
-          cancelled = true;
-          sane_cancel(h);  // sane_read now reports the cancel
-        }
+        sane_cancel(h);  // the next read reports the cancel
       }
     }
-    if (cancelled) break;
-    const int rows = int(target.size() / (qint64(width) * samples));
-    height = height < 0 ? rows : std::min(height, rows);
-  }
-  if (cancelled) {
-    sane_cancel(h);
-    result.outcome = ScanOutcome::Cancelled;
-    return result;
   }
   sane_cancel(h);  // the device is ready for the next scan
-  const bool planesMissing = colour && !interleaved && (planes[0].isEmpty() || planes[1].isEmpty() || planes[2].isEmpty());
-  if (width <= 0 || height <= 0 || planesMissing) {
-    result.error = statusText(SANE_STATUS_IO_ERROR);
-    return result;
-  }
-  QImage image(width, height, colour ? QImage::Format_RGB888 : QImage::Format_Grayscale8);
-  for (int y = 0; y < height; ++y) {
-    uchar* line = image.scanLine(y);
-    if (!colour) std::memcpy(line, planes[0].constData() + qint64(y) * width, width);
-    else if (interleaved) std::memcpy(line, planes[0].constData() + qint64(y) * width * 3, size_t(width) * 3);
-    else
-      for (int x = 0; x < width; ++x)
-        for (int c = 0; c < 3; ++c) line[x * 3 + c] = uchar(planes[c].at(qint64(y) * width + x));
-  }
+  if (cancelled) return fail(SANE_STATUS_CANCELLED);
+  result.image = frames.picture();
+  if (result.image.isNull()) return fail(SANE_STATUS_IO_ERROR);
   result.outcome = ScanOutcome::Scanned;
-  result.image = image;
   return result;
 }
 

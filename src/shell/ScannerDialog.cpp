@@ -44,7 +44,7 @@ void TFormSelectScanner::setScanners(const std::vector<ScannerInfo>& scanners, c
   if (!lvScanners->currentItem() && lvScanners->topLevelItemCount() > 0)
     lvScanners->setCurrentItem(lvScanners->topLevelItem(0));
   btnOK->setEnabled(lvScanners->currentItem());
-  lvScanners->resizeColumnToContents(0);
+  for (int column = 0; column < 2; ++column) lvScanners->resizeColumnToContents(column);
 }
 
 QString TFormSelectScanner::selectedScanner() const {
