@@ -22,8 +22,8 @@ QString copyIntoWallpaperFolder(const QString& file) {
   if (!folder.mkpath(".")) return {};
   const QFileInfo source(file);
   QString name = source.fileName();
-  for (int n = 2; folder.exists(name); ++n)
-    name = QStringLiteral("%1-%2.%3").arg(source.completeBaseName()).arg(n).arg(source.suffix());
+  const QString suffix = source.suffix().isEmpty() ? QString() : '.' + source.suffix();
+  for (int n = 2; folder.exists(name); ++n) name = source.completeBaseName() + '-' + QString::number(n) + suffix;
   const QString target = folder.filePath(name);
   if (!QFile::copy(file, target)) return {};
   for (const QString& earlier : folder.entryList(QDir::Files))

@@ -2,6 +2,8 @@
 // against a fake desktop, the guide and web pages, the about box, printing to PDF and
 // scanning from SANE's test backend.
 #include <QComboBox>
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QFile>
 #include <QLabel>
 #include <QPrintDialog>
@@ -358,6 +360,31 @@ TEST_F(ShellCommandsTest, WithoutScannersTheUserIsTold) {
   command("ActionAcquire")->trigger();
   EXPECT_EQ(prompter_.asked, QStringList({"No scanner was found.", "No scanner was found."}));
   EXPECT_TRUE(prompter_.dialogsShown.isEmpty());
+}
+
+// Every control of the shell's dialogs is named for a screen reader and reached with Tab.
+TEST_F(ShellCommandsTest, EveryControlOfTheDialogsHasANameAndTakesTheKeyboard) {
+  SaneTestBackend backend;
+  window();
+  SaneSession sane;
+  QString error;
+  const std::unique_ptr<ScannerDevice> device = ScannerDevice::open("test:0", &error);
+  ASSERT_TRUE(device);
+  TFormSelectScanner scanners(&window());
+  scanners.setScanners(sane.scanners(), {});
+  TFormAcquire acquire(*device, "test:0", &window());
+  for (QDialog* dialog : std::initializer_list<QDialog*>{window().forms().frmAboutBox.get(), &scanners, &acquire}) {
+    dialog->show();
+    for (QWidget* w : dialog->findChildren<QWidget*>()) {
+      const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
+                           qobject_cast<QTreeWidget*>(w) || qobject_cast<UrlLabel*>(w);
+      if (!control) continue;
+      QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(w);
+      EXPECT_FALSE(spoken && spoken->text(QAccessible::Name).trimmed().isEmpty()) << w->objectName().toStdString();
+      EXPECT_TRUE(w->focusPolicy() & Qt::TabFocus) << w->objectName().toStdString();
+    }
+    dialog->hide();
+  }
 }
 
 }  // namespace
