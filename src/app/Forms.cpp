@@ -20,6 +20,7 @@ namespace lumo {
 
 Forms::Forms(SettingsStore& store)
     : mainForm(std::make_unique<LumoraMainForm>(store)),
+      frmAboutBox(std::make_unique<TfrmAboutBox>(mainForm.get())),
       FormNewImage(std::make_unique<TFormNewImage>(mainForm.get())),
       FormImageInfo(std::make_unique<TFormImageInfo>(mainForm.get())),
       frmBatchConverter(std::make_unique<TfrmBatchConverter>(mainForm.get())),
@@ -32,8 +33,7 @@ Forms::Forms(SettingsStore& store)
       FormPresetSelection(std::make_unique<TFormPresetSelection>(*FormPresetEditor, mainForm.get())),
       FormCullAndOpenDialog(std::make_unique<TFormCullAndOpenDialog>(store, mainForm.get())),
       FormRAWImport(std::make_unique<TFormRAWImport>(mainForm.get())),
-      frmTabsList(std::make_unique<TabsList>(mainForm.get())),
-      frmAboutBox(std::make_unique<TfrmAboutBox>(mainForm.get())) {
+      frmTabsList(std::make_unique<TabsList>(mainForm.get())) {
   mainForm->setForms(this);
   mainForm->setTabsList(frmTabsList.get());
 }

@@ -26,6 +26,7 @@ struct Forms {
   explicit Forms(SettingsStore& store);
   ~Forms();
   std::unique_ptr<LumoraMainForm> mainForm;
+  std::unique_ptr<TfrmAboutBox> frmAboutBox;
   std::unique_ptr<TFormNewImage> FormNewImage;
   std::unique_ptr<TFormImageInfo> FormImageInfo;
   std::unique_ptr<TfrmBatchConverter> frmBatchConverter;
@@ -39,7 +40,6 @@ struct Forms {
   std::unique_ptr<TFormCullAndOpenDialog> FormCullAndOpenDialog;
   std::unique_ptr<TFormRAWImport> FormRAWImport;
   std::unique_ptr<TabsList> frmTabsList;
-  std::unique_ptr<TfrmAboutBox> frmAboutBox;
 };
 
 }  // namespace lumo
