@@ -44,7 +44,6 @@ void TFormSelectScanner::setScanners(const std::vector<ScannerInfo>& scanners, c
   if (!lvScanners->currentItem() && lvScanners->topLevelItemCount() > 0)
     lvScanners->setCurrentItem(lvScanners->topLevelItem(0));
   btnOK->setEnabled(lvScanners->currentItem());
-  for (int column = 0; column < 2; ++column) lvScanners->resizeColumnToContents(column);
 }
 
 QString TFormSelectScanner::selectedScanner() const {
@@ -56,6 +55,11 @@ void TFormSelectScanner::showEvent(QShowEvent* event) {
   setWindowTitle(TranslateText("Select Scanner"));
   lblScanners->setText(TranslateText("Scanners:"));
   lvScanners->setHeaderLabels({TranslateText("Name"), TranslateText("Vendor"), TranslateText("Model")});
+  // Room for the longest name and vendor in the language of the moment.
+  for (int column = 0; column < 2; ++column) {
+    lvScanners->resizeColumnToContents(column);
+    lvScanners->setColumnWidth(column, lvScanners->columnWidth(column) + 24);
+  }
   lvScanners->setAccessibleName(TranslateText("Scanners:"));
   btnOK->setText(TranslateText("OK"));
   btnCancel->setText(TranslateText("Cancel"));
