@@ -10,6 +10,7 @@
 #include "filecommands/CullAndOpenDialog.h"
 #include "filecommands/FormNewImage.h"
 #include "rawimport/FormRAWImport.h"
+#include "shell/AboutBox.h"
 #include "tools/FormToolSizeAdjustment.h"
 #include "tools/FormTrackBar.h"
 #include "versions/VersionPresets.h"
@@ -19,6 +20,7 @@ namespace lumo {
 
 Forms::Forms(SettingsStore& store)
     : mainForm(std::make_unique<LumoraMainForm>(store)),
+      frmAboutBox(std::make_unique<TfrmAboutBox>(mainForm.get())),
       FormNewImage(std::make_unique<TFormNewImage>(mainForm.get())),
       FormImageInfo(std::make_unique<TFormImageInfo>(mainForm.get())),
       frmBatchConverter(std::make_unique<TfrmBatchConverter>(mainForm.get())),

@@ -49,6 +49,7 @@
 #include "tools/ToolPalette.h"
 #include "platform/SettingsStore.h"
 #include "settings/Translation.h"
+#include "shell/ShellCommands.h"
 #include "update/UpdateCommands.h"
 #include "update/UpdateServer.h"
 
@@ -105,6 +106,7 @@ void LumoraMainForm::bindCommands() {
   geometryCommands_->bindActions(a);
   (new ColourCommands(*this, this))->bindActions(a);
   (new InfoCommands(*this, this))->bindActions(a);
+  (new ShellCommands(*this, this))->bindActions(a);
   plugIns_ = new PlugInCommands(*this, this);
   connect(&seams_, &ProgramSeams::UpdateThirdPartyFiltersList, plugIns_, &PlugInCommands::UpdateThirdPartyFiltersList);
   bindCommandButtons(this, a);

@@ -20,11 +20,13 @@ class TFormToolSizeAdjustment;
 class TFormTrackBar;
 class TfrmResize;
 class TFormRGBChannels;
+class TfrmAboutBox;
 
 struct Forms {
   explicit Forms(SettingsStore& store);
   ~Forms();
   std::unique_ptr<LumoraMainForm> mainForm;
+  std::unique_ptr<TfrmAboutBox> frmAboutBox;
   std::unique_ptr<TFormNewImage> FormNewImage;
   std::unique_ptr<TFormImageInfo> FormImageInfo;
   std::unique_ptr<TfrmBatchConverter> frmBatchConverter;
