@@ -161,10 +161,10 @@ void LayerCommands::ActionLayerDuplicateExecute() {
   stackStep(TranslateText("Duplicate Layer"), [](LayerStack& layers) {
     const std::vector<int> originals = selectedAboveBackground(layers);
     if (originals.empty()) return false;
-    std::vector<int> copies;
-    for (int i : originals) copies.push_back(layers.duplicate(i));
-    for (int i : copies) layers.at(i).fSelected = true;
-    layers.setCurrentIndex(copies.back());
+    std::vector<int> selected = originals;
+    for (int i : originals) selected.push_back(layers.duplicate(i));
+    // The originals stay selected beside their copies; the background never was copied.
+    selectLayers(layers, selected);
     return true;
   });
   refresh();

@@ -39,11 +39,13 @@ void LayerListModel::setVersion(VersionModel* version) {
   beginResetModel();
   version_ = version;
   rows_.clear();
+  indexOfGuid_.clear();
   thumbs_.clear();
   thumbnailsDrawn_ = 0;
   if (version_) {
     const LayerStack& layers = version_->layers();
     for (int i = 0; i < layers.count(); ++i) rows_.push_back(layers.at(i).fGuid);
+    indexLayers();
     connection_ = connect(version_, &VersionModel::changed, this, &LayerListModel::changed);
   }
   endResetModel();
@@ -55,11 +57,13 @@ int LayerListModel::rowCount(const QModelIndex& parent) const { return parent.is
 bool LayerListModel::thumbnailsPending() const { return maker_->pending() > 0; }
 
 QVariant LayerListModel::data(const QModelIndex& index, int role) const {
-  if (!version_ || !checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
-  const int i = layerOfRow(index.row());
-  const LayerStack& layers = version_->layers();
-  if (i >= layers.count()) return {};
-  const Layer& layer = layers.at(i);
+  if (!version_ || !index.isValid() || index.row() >= rowCount()) return {};
+  // While rows are being moved, inserted or removed the stack is already as it will be:
+  // a row finds its layer by identity.
+  const auto found = indexOfGuid_.constFind(key(rows_[size_t(layerOfRow(index.row()))]));
+  if (found == indexOfGuid_.cend()) return {};
+  const int i = *found;
+  const Layer& layer = version_->layers().at(i);
   switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole: return layer.fName;
@@ -86,14 +90,22 @@ Qt::ItemFlags LayerListModel::flags(const QModelIndex& index) const {
   return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemNeverHasChildren;
 }
 
+void LayerListModel::indexLayers() {
+  indexOfGuid_.clear();
+  const LayerStack& layers = version_->layers();
+  for (int i = 0; i < layers.count(); ++i) indexOfGuid_.insert(key(layers.at(i).fGuid), i);
+}
+
 void LayerListModel::changed(const HistoryChange& change) {
   if (change.cause == HistoryChange::Cleared) return;
+  indexLayers();
   switch (change.kind) {
     case StepKind::Stack: followStack(); break;
     case StepKind::Properties: refreshLayers(change.layers, false); break;
     case StepKind::Region:
     case StepKind::LayerPixels: refreshLayers(change.layers, true); break;
   }
+  emit followed();
 }
 
 void LayerListModel::refreshLayers(const std::vector<int>& layers, bool pictures) {

@@ -51,11 +51,15 @@ class LayerListModel : public QAbstractListModel {
  signals:
   // The check box of a layer's visibility was clicked (the panel records the step).
   void visibilityToggled(int layer);
+  // The rows follow a change of the version's layers.
+  void followed();
 
  private:
   void changed(const HistoryChange& change);
   // Brings the rows in step with the stack's layers, row by row.
   void followStack();
+  // Where each layer is in the stack, by identity.
+  void indexLayers();
   void refreshLayers(const std::vector<int>& layers, bool pictures);
   void requestThumbnail(int layer);
   void thumbnailReady(const LayerGuid& guid, quint64 stamp, const QImage& image);
@@ -63,6 +67,7 @@ class LayerListModel : public QAbstractListModel {
   QPointer<VersionModel> version_;
   QMetaObject::Connection connection_;
   std::vector<LayerGuid> rows_;  // layer order, background first
+  QHash<QByteArray, int> indexOfGuid_;
   struct Thumb {
     QImage image;
     quint64 stamp = 0;  // the newest request; older results are dropped

@@ -59,6 +59,11 @@ void drawEye(QPainter& p, const QRect& r, bool open) {
 
 LayerListView::LayerListView(LayerListModel* model, QWidget* parent) : QListView(parent), model_(model) {
   setObjectName("ImageEnLayerMView1");
+  // Before the view's own handlers, which move the current entry while rows go.
+  auto begin = [this] { ++modelChanging_; };
+  for (auto signal : {&QAbstractItemModel::rowsAboutToBeInserted, &QAbstractItemModel::rowsAboutToBeRemoved})
+    connect(model, signal, this, begin);
+  connect(model, &QAbstractItemModel::rowsAboutToBeMoved, this, begin);
   setModel(model);
   setItemDelegate(new LayerItemDelegate(this));
   setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -69,10 +74,14 @@ LayerListView::LayerListView(LayerListModel* model, QWidget* parent) : QListView
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-  // The list follows the stack: whatever comes from the model keeps the stack's selection.
+  // The list follows the stack: while rows come and go the selection model's own changes
+  // are not the user's, and afterwards the list shows the stack's selection.
+  auto end = [this] {
+    if (--modelChanging_ == 0) showStackSelection();
+  };
   for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-    connect(model, signal, this, [this] { showStackSelection(); });
-  connect(model, &QAbstractItemModel::rowsMoved, this, [this] { showStackSelection(); });
+    connect(model, signal, this, end);
+  connect(model, &QAbstractItemModel::rowsMoved, this, end);
   connect(model, &QAbstractItemModel::modelReset, this, [this] { showStackSelection(); });
 }
 
@@ -98,7 +107,7 @@ void LayerListView::showStackSelection() {
 
 void LayerListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
   QListView::selectionChanged(selected, deselected);
-  if (!showing_) reportSelection();
+  if (!showing_ && modelChanging_ == 0) reportSelection();
   viewport()->update();  // the group marks follow the current layer
 }
 

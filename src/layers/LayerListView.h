@@ -45,6 +45,7 @@ class LayerListView : public QListView {
 
   LayerListModel* model_;
   bool showing_ = false;  // the program sets the selection
+  int modelChanging_ = 0;  // rows are being inserted, removed or moved
   int pressRow_ = -1;
   QPoint pressAt_;
   bool moving_ = false;

@@ -21,8 +21,6 @@ LayersController::LayersController(Workspace& workspace, ToolPalette& palette, Q
       panel_(new LayersPanel(workspace, page)),
       commands_(new LayerCommands(workspace, palette, *newLayers_, this)),
       masks_(new LayerMasks(workspace, palette, *newLayers_, this)) {
-  commands_->bindCommands();
-  masks_->bindCommands();
   ProgramSeams& seams = workspace.seams();
   connect(&seams, &ProgramSeams::UpdateOperationAndOpacityControls, panel_, &LayersPanel::UpdateOperationAndOpacityControls);
   connect(&seams, &ProgramSeams::AttachLayersList, panel_, &LayersPanel::AttachLayersList);
@@ -32,9 +30,10 @@ LayersController::LayersController(Workspace& workspace, ToolPalette& palette, Q
   connect(panel_, &LayersPanel::btnLayerDuplicateClick, commands_, &LayerCommands::ActionLayerDuplicateExecute);
   connect(panel_, &LayersPanel::btnConvertBackgroundToLayerClick, commands_,
           &LayerCommands::ActionConvertBackgroundToLayerExecute);
-  MainActions& actions = workspace.actions();
-  connect(panel_, &LayersPanel::btnLayerGroupClick, this, [&actions] { actions.action("ActionLayerGroup")->trigger(); });
-  connect(panel_, &LayersPanel::btnLayerUngroupClick, this, [&actions] { actions.action("ActionLayerUngroup")->trigger(); });
+  connect(panel_, &LayersPanel::btnLayerGroupClick, this,
+          [&workspace] { workspace.actions().action("ActionLayerGroup")->trigger(); });
+  connect(panel_, &LayersPanel::btnLayerUngroupClick, this,
+          [&workspace] { workspace.actions().action("ActionLayerUngroup")->trigger(); });
   connect(commands_, &LayerCommands::layersSelected, panel_, [this, &workspace] {
     panel_->list()->showStackSelection();
     if (VersionView* view = workspace.ActiveImageEnView()) view->viewport()->update();
@@ -42,6 +41,11 @@ LayersController::LayersController(Workspace& workspace, ToolPalette& palette, Q
 }
 
 LayersController::~LayersController() = default;
+
+void LayersController::bindCommands() {
+  commands_->bindCommands();
+  masks_->bindCommands();
+}
 
 void LayersController::translate() { panel_->translate(); }
 

@@ -18,9 +18,11 @@ class Workspace;
 class LayersController : public QObject {
   Q_OBJECT
  public:
-  // Fills `page` and gives the commands their handlers.
+  // Fills `page`.
   LayersController(Workspace& workspace, ToolPalette& palette, QWidget* page);
   ~LayersController() override;
+  // Gives the commands their handlers, once the window has its commands.
+  void bindCommands();
 
   LayersPanel& panel() const { return *panel_; }
   LayerCommands& commands() const { return *commands_; }

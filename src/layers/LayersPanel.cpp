@@ -20,6 +20,10 @@
 #include "tools/NumericEdit.h"
 #include "tools/PageTexts.h"
 
+// The panel's pictures live in a static library: their resource must be brought in by name,
+// outside any namespace.
+static void initLayersResources() { Q_INIT_RESOURCE(layers); }
+
 namespace lumo {
 
 namespace {
@@ -67,7 +71,7 @@ void editLayerProperties(Workspace& workspace, const std::vector<int>& layers, c
 }
 
 LayersPanel::LayersPanel(Workspace& workspace, QWidget* page) : QObject(page), workspace_(workspace) {
-  Q_INIT_RESOURCE(layers);
+  initLayersResources();
   build(page);
   translate();
   UpdateOperationAndOpacityControls();
@@ -150,11 +154,9 @@ void LayersPanel::build(QWidget* page) {
   connect(model_, &LayerListModel::visibilityToggled, this, &LayersPanel::toggleVisibility);
   connect(ImageEnLayerMView1, &LayerListView::layersSelected, this, &LayersPanel::selectFromList);
   connect(ImageEnLayerMView1, &LayerListView::layerDropped, this, &LayersPanel::moveFromList);
-  connect(&workspace_.events(), &WorkspaceEvents::edited, this, [this](VersionModel* version, const HistoryChange&) {
-    if (version == model_->version()) {
-      ImageEnLayerMView1->showStackSelection();
-      UpdateOperationAndOpacityControls();
-    }
+  connect(model_, &LayerListModel::followed, this, [this] {
+    ImageEnLayerMView1->showStackSelection();
+    UpdateOperationAndOpacityControls();
   });
 }
 
@@ -177,6 +179,8 @@ void LayersPanel::showLock(bool locked) {
 }
 
 void LayersPanel::UpdateOperationAndOpacityControls() {
+  // Layers selected on the view reach the list here.
+  ImageEnLayerMView1->showStackSelection();
   VersionModel* version = workspace_.activeVersion();
   const Layer* current = version ? version->layers().current() : nullptr;
   btnLayerRemove->setEnabled(version && version->layers().currentIndex() > 0);
@@ -249,8 +253,9 @@ void LayersPanel::selectFromList(const std::vector<int>& layers, int current) {
   if (!version || version != model_->version()) return;
   LayerStack& stack = version->layers();
   stack.deselectAll();
-  for (int i : layers) stack.at(i).fSelected = true;
-  if (current >= 0) stack.setCurrentIndex(current);
+  for (int i : layers)
+    if (i >= 0 && i < stack.count()) stack.at(i).fSelected = true;
+  if (current >= 0 && current < stack.count()) stack.setCurrentIndex(current);
   if (attached_) {
     attached_->viewport()->update();  // the boxes of the selected layers
     emit attached_->layerNotify(current, LayerEvent::ielSelected);
