@@ -32,18 +32,6 @@ bool isPath(const Layer& layer) {
   return polyline && polyline->fIsPath;
 }
 
-// A fully transparent image layer of the background's size and pixel format.
-std::unique_ptr<ImageLayer> transparentLayerLike(const ImageLayer& background) {
-  auto layer = std::make_unique<ImageLayer>();
-  layer->newGuid();
-  layer->bitmap = Bitmap(background.bitmap.width(), background.bitmap.height(), background.bitmap.format());
-  layer->bitmap.setPalette(background.bitmap.palette());
-  layer->bitmap.fill(0);
-  layer->bitmap.addAlpha(0);
-  layer->setRect(QRectF(0, 0, background.bitmap.width(), background.bitmap.height()));
-  return layer;
-}
-
 // The caption of a document's tab: an image file's name without its extension, a
 // project's or a new picture's name as it stands.
 QString documentCaption(const Document& document) {
@@ -69,10 +57,12 @@ bool LayerCommands::stackStep(const QString& caption, const std::function<bool(L
   return true;
 }
 
-void LayerCommands::refresh() {
-  emit workspace_.seams().UpdateOperationAndOpacityControls();
-  workspace_.UpdateButtonStatus();
+void refreshAfterLayerCommand(Workspace& workspace) {
+  emit workspace.seams().UpdateOperationAndOpacityControls();
+  workspace.UpdateButtonStatus();
 }
+
+void LayerCommands::refresh() { refreshAfterLayerCommand(workspace_); }
 
 void LayerCommands::bindCommands() {
   MainActions& a = workspace_.actions();

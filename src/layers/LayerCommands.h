@@ -55,4 +55,7 @@ class LayerCommands : public QObject {
   NewLayers& newLayers_;
 };
 
+// What a layer command refreshes afterwards: the panel's controls and the commands' enabling.
+void refreshAfterLayerCommand(Workspace& workspace);
+
 }  // namespace lumo

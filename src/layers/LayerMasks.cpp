@@ -13,6 +13,7 @@
 #include "engine/layers/LayerArrange.h"
 #include "engine/layers/LayerKinds.h"
 #include "filecommands/FileCommands.h"
+#include "layers/LayerCommands.h"
 #include "layers/NewLayers.h"
 #include "settings/Translation.h"
 #include "tools/ToolPalette.h"
@@ -55,10 +56,7 @@ void LayerMasks::bindCommands() {
   a.setHandler("ActionLayerUnsetThisMask", [this] { ActionLayerUnsetThisMaskExecute(); });
 }
 
-void LayerMasks::refresh() {
-  emit workspace_.seams().UpdateOperationAndOpacityControls();
-  workspace_.UpdateButtonStatus();
-}
+void LayerMasks::refresh() { refreshAfterLayerCommand(workspace_); }
 
 void LayerMasks::addMasks(const QString& caption, const std::function<std::unique_ptr<Layer>(const Layer&)>& make) {
   VersionModel* version = workspace_.activeVersion();

@@ -128,15 +128,21 @@ bool moveLayerWithMask(LayerStack& stack, int from, int to) {
   return true;
 }
 
+std::unique_ptr<ImageLayer> transparentLayerLike(const ImageLayer& background) {
+  auto layer = std::make_unique<ImageLayer>();
+  layer->newGuid();
+  layer->bitmap = Bitmap(background.bitmap.width(), background.bitmap.height(), background.bitmap.format());
+  layer->bitmap.setPalette(background.bitmap.palette());
+  layer->bitmap.fill(0);
+  layer->bitmap.addAlpha(0);
+  layer->setRect(QRectF(0, 0, background.bitmap.width(), background.bitmap.height()));
+  return layer;
+}
+
 void convertBackgroundToLayer(LayerStack& stack) {
   ImageLayer* old = stack.background();
   if (!old) return;
-  auto layer = std::make_unique<ImageLayer>();
-  layer->newGuid();
-  layer->bitmap = Bitmap(old->bitmap.width(), old->bitmap.height(), old->bitmap.format());
-  layer->bitmap.setPalette(old->bitmap.palette());
-  layer->bitmap.fill(0);
-  layer->bitmap.addAlpha(0);
+  std::unique_ptr<ImageLayer> layer = transparentLayerLike(*old);
   layer->setRect(old->rect());
   layer->fVisibleBox = false;
   layer->fLocked = true;

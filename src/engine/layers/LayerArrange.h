@@ -5,6 +5,7 @@
 #include <QString>
 #include <vector>
 
+#include "engine/layers/LayerKinds.h"
 #include "engine/layers/LayerStack.h"
 
 namespace lumo {
@@ -27,6 +28,9 @@ bool arrangeSelectedLayers(LayerStack& stack, ArrangeMove how);
 // it lands at `to`, counted in the stack as it is now; never below the background.
 // False when nothing moved.
 bool moveLayerWithMask(LayerStack& stack, int from, int to);
+
+// A fully transparent image layer of `background`'s size and pixel format at the origin.
+std::unique_ptr<ImageLayer> transparentLayerLike(const ImageLayer& background);
 
 // Inserts a fully transparent image layer of the background's size and pixel format
 // under it; the old background becomes layer 1, unlocked with its transform box, and
