@@ -55,6 +55,7 @@ void LayerListModel::setVersion(VersionModel* version) {
 int LayerListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
 
 bool LayerListModel::thumbnailsPending() const { return maker_->pending() > 0; }
+int LayerListModel::thumbnailsPendingCount() const { return maker_->pending(); }
 
 QVariant LayerListModel::data(const QModelIndex& index, int role) const {
   if (!version_ || !index.isValid() || index.row() >= rowCount()) return {};

@@ -47,6 +47,7 @@ class LayerListModel : public QAbstractListModel {
   int thumbnailsDrawn() const { return thumbnailsDrawn_; }
   // True while thumbnails are on their way.
   bool thumbnailsPending() const;
+  int thumbnailsPendingCount() const;
 
  signals:
   // The check box of a layer's visibility was clicked (the panel records the step).

@@ -7,10 +7,14 @@
 #include "engine/layers/LayerKinds.h"
 #include "engine/layers/LayerStack.h"
 #include "engine/render/Compositor.h"
+#include "platform/ParallelFor.h"
 
 namespace lumo {
 
-LayerThumbnails::LayerThumbnails(QObject* parent) : QObject(parent) { pool_.setMaxThreadCount(1); }
+LayerThumbnails::LayerThumbnails(QObject* parent) : QObject(parent) {
+  pool_.setMaxThreadCount(1);
+  pool_.setThreadPriority(QThread::LowPriority);
+}
 
 LayerThumbnails::~LayerThumbnails() {
   pool_.clear();
@@ -21,6 +25,8 @@ void LayerThumbnails::request(std::unique_ptr<Layer> copy, quint64 stamp, int si
   ++pending_;
   std::shared_ptr<Layer> layer(std::move(copy));
   pool_.start([this, layer, stamp, side] {
+    // One core for the thumbnails: the other stays with the window, which must not wait.
+    detail::insideParallelFor = true;
     QImage image = layerThumbnail(*layer, side);
     QMetaObject::invokeMethod(this, [this, guid = layer->fGuid, stamp, image = std::move(image)] {
       --pending_;
