@@ -187,7 +187,9 @@ void LayerItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
   painter->save();
   const QRect entry = option.rect.adjusted(kBorder, kBorder, -kBorder, -kBorder);
   if (option.state & QStyle::State_Selected) painter->fillRect(entry, kSelected);
-  drawEye(*painter, buttonIn(entry), index.data(Qt::CheckStateRole).toInt() == Qt::Checked);
+  // A mask is never drawn as a layer: it has no visibility of its own to show.
+  if (!index.data(LayerListModel::MaskRole).toBool())
+    drawEye(*painter, buttonIn(entry), index.data(Qt::CheckStateRole).toInt() == Qt::Checked);
   const QRect thumbRect = thumbnailIn(entry);
   drawChessboard(*painter, thumbRect);
   const QImage thumb = index.data(LayerListModel::ThumbnailRole).value<QImage>();
@@ -205,7 +207,7 @@ void LayerItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
       version->layers().at(current).fGroupIndex == group) {
     painter->setPen(QPen(Qt::white, 2));
     painter->setBrush(Qt::NoBrush);
-    painter->drawRect(thumbRect.adjusted(-1, -1, 1, 1));
+    painter->drawRect(thumbRect.adjusted(-3, -3, 3, 3));  // on the dark background, clear of the chessboard
   }
   const QRect text(thumbRect.right() + 1 + kTextMargin, entry.top(), entry.right() - thumbRect.right() - kTextMargin, entry.height());
   painter->setPen(Qt::white);

@@ -25,6 +25,9 @@ LayersController::LayersController(Workspace& workspace, ToolPalette& palette, Q
   connect(&seams, &ProgramSeams::UpdateOperationAndOpacityControls, panel_, &LayersPanel::UpdateOperationAndOpacityControls);
   connect(&seams, &ProgramSeams::AttachLayersList, panel_, &LayersPanel::AttachLayersList);
   connect(&seams, &ProgramSeams::UpdateLayerCopyToList, commands_, &LayerCommands::UpdateLayerCopyToList);
+  connect(&seams, &ProgramSeams::ImageEnViewNewLayer, this, [this](VersionModel* version, int LayerIdx) {
+    if (version) newLayers_->ImageEnViewNewLayer(*version, LayerIdx);
+  });
   connect(panel_, &LayersPanel::btnLayerAddClick, commands_, &LayerCommands::btnLayerAddClick);
   connect(panel_, &LayersPanel::btnLayerRemoveClick, commands_, &LayerCommands::btnLayerRemoveClick);
   connect(panel_, &LayersPanel::btnLayerDuplicateClick, commands_, &LayerCommands::ActionLayerDuplicateExecute);
