@@ -66,8 +66,8 @@ QVariant LayerListModel::data(const QModelIndex& index, int role) const {
   const int i = *found;
   const Layer& layer = version_->layers().at(i);
   switch (role) {
-    case Qt::DisplayRole:
-    case Qt::AccessibleTextRole: return layer.fName;
+    case Qt::DisplayRole: return layer.fName;
+    case Qt::AccessibleTextRole:
     case Qt::ToolTipRole: return layer.fName.isEmpty() ? QString(layerKindName(layer.kind())) : layer.fName;
     case InfoRole: return positionText(layer);
     case ThumbnailRole: return thumbs_.value(key(layer.fGuid)).image;

@@ -154,6 +154,10 @@ void LayersPanel::build(QWidget* page) {
   connect(model_, &LayerListModel::visibilityToggled, this, &LayersPanel::toggleVisibility);
   connect(ImageEnLayerMView1, &LayerListView::layersSelected, this, &LayersPanel::selectFromList);
   connect(ImageEnLayerMView1, &LayerListView::layerDropped, this, &LayersPanel::moveFromList);
+  // A double click on an entry is one on its layer: the tool of its kind is chosen.
+  connect(ImageEnLayerMView1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& at) {
+    if (attached_ && at.isValid()) emit attached_->layerNotify(model_->layerOfRow(at.row()), LayerEvent::ielDblClicked);
+  });
   connect(model_, &LayerListModel::followed, this, [this] {
     ImageEnLayerMView1->showStackSelection();
     UpdateOperationAndOpacityControls();

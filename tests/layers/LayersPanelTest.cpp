@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QStackedWidget>
 
 #include "LayersFixture.h"
@@ -138,6 +139,20 @@ TEST_F(LayersPanelTest, TheListSelectsByClickShiftCtrlAndRegionAndMovesLayersByD
   QTest::mouseMove(area, rowCentre(4));
   QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, rowCentre(4));
   EXPECT_EQ(listNames(), (QStringList{"4", "3", "2", "1", ""}));
+}
+
+TEST_F(LayersPanelTest, ADoubleClickOnAnEntryIsOneOnItsLayer) {
+  open();
+  addNamedLayers(2, LayerKind::ielkText);
+  select({2});
+  QApplication::processEvents();
+  QSignalSpy notified(view(), &ImageView::layerNotify);
+  emit list()->doubleClicked(model()->index(1));  // as the list reports a double click
+  const auto doubleClicked = std::find_if(notified.begin(), notified.end(), [](const QList<QVariant>& args) {
+    return args.at(1).value<LayerEvent>() == LayerEvent::ielDblClicked;
+  });
+  ASSERT_NE(doubleClicked, notified.end());
+  EXPECT_EQ(doubleClicked->at(0).toInt(), 1);
 }
 
 TEST_F(LayersPanelTest, TheVisibilityButtonHidesALayerAsAStepAndEveryControlHasAName) {
