@@ -16,6 +16,7 @@
 #include <QPointer>
 
 #include "engine/view/ViewTool.h"
+#include "engine/view/tools/PaintTool.h"
 #include "tools/ToolTable.h"
 
 class QTabWidget;
@@ -24,7 +25,11 @@ class QWidget;
 
 namespace lumo {
 
+class BrushPage;
+class ColorPickerPage;
+class EraserPage;
 class HandPage;
+class PencilPage;
 class PositionPage;
 class RulerPage;
 class VersionModel;
@@ -88,6 +93,12 @@ class ToolPalette : public QObject {
   HandPage& handPage() const { return *hand_; }
   RulerPage& rulerPage() const { return *ruler_; }
   PositionPage& positionPage() const { return *position_; }
+  PencilPage& pencilPage() const { return *pencil_; }
+  BrushPage& brushPage() const { return *brush_; }
+  EraserPage& eraserPage() const { return *eraser_; }
+  ColorPickerPage& colorPickerPage() const { return *colorPicker_; }
+  // The one painting tool of the pencil, the brush and the eraser.
+  PaintTool& paintTool() { return paintTool_; }
 
  signals:
   // The effects page is to show the current layer (SkipChangeEvent set): when the layer
@@ -116,6 +127,11 @@ class ToolPalette : public QObject {
   HandPage* hand_ = nullptr;
   RulerPage* ruler_ = nullptr;
   PositionPage* position_ = nullptr;
+  PaintTool paintTool_;
+  PencilPage* pencil_ = nullptr;
+  BrushPage* brush_ = nullptr;
+  EraserPage* eraser_ = nullptr;
+  ColorPickerPage* colorPicker_ = nullptr;
 };
 
 }  // namespace lumo

@@ -20,6 +20,7 @@
 #include "engine/widgets/ColorButton.h"
 #include "settings/MainSettings.h"
 #include "settings/Translation.h"
+#include "tools/ColorPickerPage.h"
 #include "tools/NumericEdit.h"
 #include "tools/PositionPage.h"
 #include "tools/RulerPage.h"
@@ -33,7 +34,8 @@ const QStringList kButtons = {
     "btnShapeTool",  "btnLineTool",   "btnPencilTool",      "btnBrushTool",  "btnRetouchTool",
     "btnCloneTool",  "btnEraserTool", "btnFillTool",        "btnColorPickerTool", "btnRulerTool",
     "btnHealingTool", "btnCropAreaTool", "btnWarpAreaTool", "btnPolylineTool", "btnPathTool"};
-const QStringList kLanded = {"btnZoomTool", "btnHandTool", "btnCursorTool", "btnRulerTool"};
+const QStringList kLanded = {"btnZoomTool",   "btnHandTool",   "btnCursorTool", "btnRulerTool",
+                             "btnPencilTool", "btnBrushTool",  "btnEraserTool", "btnColorPickerTool"};
 
 TEST_F(ToolsTest, TheButtonsAndPagesAsDesignedWithOnlyPositionShownAndNothingEnabledWithoutAPicture) {
   LumoraMainForm& w = window();
@@ -255,8 +257,7 @@ TEST_F(ToolsTest, InteractionEventsEnableTheButtonsOfTheOperations) {
     row->addWidget(b);
     made[name] = b;
   }
-  auto* picked = new ColorButton({}, strip);
-  picked->setObjectName("btnColorPickerColorPicker");
+  ColorButton* picked = palette().colorPickerPage().btnColorPickerColorPicker;
   auto enabled = [&] {
     QString states;
     for (const char* name : {"btnCancel_Crop", "btnOK_Crop", "btnFinish3", "btnCancel_Warp", "btnOK_Warp"})
