@@ -34,6 +34,7 @@ class ClosePageControlHandler;
 class FramelessWindow;
 struct Forms;
 class HistoryPanel;
+class LayersController;
 class MainActions;
 class PlugInCommands;
 class SettingsStore;
@@ -122,6 +123,7 @@ class LumoraMainForm : public QWidget, public Workspace {
   const MainActions& actions() const { return *actions_; }
   HistoryPanel& historyPanel() const { return *history_; }
   ToolPalette& toolPalette() const { return *palette_; }
+  LayersController& layers() const { return *layers_; }
   ProgramSeams& seams() override { return seams_; }
   RecentFiles& recentFiles() override { return recent_; }
   void rebuildRecentMenu() override;  // the "Open Recent" submenu from the recent list
@@ -225,6 +227,7 @@ class LumoraMainForm : public QWidget, public Workspace {
   VersionsPanel* versions_ = nullptr;
   HistoryPanel* history_ = nullptr;
   ToolPalette* palette_ = nullptr;
+  LayersController* layers_ = nullptr;
 };
 
 }  // namespace lumo

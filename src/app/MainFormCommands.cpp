@@ -26,6 +26,7 @@
 #include "app/FramelessWindow.h"
 #include "app/HistoryPanel.h"
 #include "app/LumoraMainForm.h"
+#include "layers/LayersController.h"
 #include "core/MainActions.h"
 #include "core/Prompter.h"
 #include "app/StartScreen.h"
@@ -111,6 +112,7 @@ void LumoraMainForm::bindCommands() {
   connect(&seams_, &ProgramSeams::UpdateThirdPartyFiltersList, plugIns_, &PlugInCommands::UpdateThirdPartyFiltersList);
   bindCommandButtons(this, a);
   palette_->bindCommands();
+  layers_->bindCommands();
 
   // The start screen's buttons are the open and new commands, enabled as they are.
   for (auto [button, name] : {std::pair{panStartScreen->btnStartOpen, "ActionOpen"},

@@ -27,6 +27,7 @@
 #include "commands/CommandButtons.h"
 #include "commands/plugins/PlugInCommands.h"
 #include "engine/render/VectorPaint.h"
+#include "layers/LayersController.h"
 #include "settings/Translation.h"
 #include "tools/ToolPalette.h"
 #include "versions/VersionPresets.h"
@@ -143,6 +144,7 @@ void LumoraMainForm::buildLayout() {
           [this] { btnCreateVersionsUsingPresetsClick(*this); });
   history_ = new HistoryPanel(*this, PageControlHistoryAndSamples->findChild<QWidget*>("TabSheet1"));
   connect(&seams_, &ProgramSeams::UpdateHistoryList, history_, &HistoryPanel::UpdateHistoryList);
+  layers_ = new LayersController(*this, *palette_, PageControlLayersAndVersions->findChild<QWidget*>("TabSheetLayers"));
   right->addWidget(PageControlTools, 2);
   right->addWidget(PageControlLayersAndVersions, 3);
   right->addWidget(PageControlHistoryAndSamples, 2);
@@ -224,6 +226,7 @@ void LumoraMainForm::TranslateInterface() {
   versions_->translate();
   history_->translate();
   palette_->translate();
+  layers_->translate();
   plugIns_->translate();
   TitleBarPanel1->retranslate();
   pnlStatus->Label2->setText(TranslateText("Zoom") + ":");

@@ -222,8 +222,12 @@ TEST_F(ToolsTest, ALayerSelectedOnTheViewRefreshesTheWindowAndADoubleClickChoose
   const int shape = addLayer(LayerKind::ielkShape, {100, 100, 80, 60});
   view()->version().Layers.selectOnly(0);
   view()->updateImage();
+  // The background made current behind the window's back: the window is told, as a
+  // selection on the view or in the layers list tells it.
+  emit window().seams().UpdateOperationAndOpacityControls();
+  window().UpdateButtonStatus();
   QTest::mouseClick(button("btnCursorTool"), Qt::LeftButton);
-  EXPECT_FALSE(button("btnLayerRemove") && button("btnLayerRemove")->isEnabled());
+  EXPECT_FALSE(button("btnLayerRemove")->isEnabled());
   QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, shown({140, 130}));
   EXPECT_EQ(view()->version().Layers.currentIndex(), shape);
   EXPECT_TRUE(visibleTabs().contains("TabCardEffects"));
@@ -345,8 +349,8 @@ TEST_F(ToolsTest, ContextMenusAreMadeOfTheCommandsAndTheZoomCommandsWork) {
   for (QAction* a : menu->actions()) names << (a->isSeparator() ? "-" : a->objectName());
   EXPECT_EQ(names, QStringList({"ActionLayerArrange0", "ActionLayerDuplicate", "ActionLayerRemove",
                                 "ActionLayerConvertToImage", "-", "ActionLayerSelectAll", "ActionLayerDeselectAll"}));
-  // A command whose piece is not there yet shows disabled.
-  EXPECT_FALSE(window().actions().action("ActionLayerConvertToImage")->isEnabled());
+  // The menu's commands are the window's: enabled once their piece gave them a handler.
+  EXPECT_TRUE(window().actions().action("ActionLayerConvertToImage")->isEnabled());
   QTest::mouseClick(button("btnHandTool"), Qt::LeftButton);
   menu = view()->contextMenu();
   ASSERT_EQ(menu->actions().size(), 4);
