@@ -34,6 +34,7 @@ class ClosePageControlHandler;
 class FramelessWindow;
 struct Forms;
 class HistoryPanel;
+class SamplesPanel;
 class MainActions;
 class PlugInCommands;
 class SettingsStore;
@@ -224,6 +225,7 @@ class LumoraMainForm : public QWidget, public Workspace {
   StatusBar* pnlStatus = nullptr;
   VersionsPanel* versions_ = nullptr;
   HistoryPanel* history_ = nullptr;
+  SamplesPanel* samples_ = nullptr;
   ToolPalette* palette_ = nullptr;
 };
 
