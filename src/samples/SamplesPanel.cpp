@@ -68,7 +68,6 @@ SamplesPanel::SamplesPanel(Workspace& workspace, QWidget* page) : QObject(page),
 
   SearchBoxSamples = new QLineEdit(page);
   SearchBoxSamples->setObjectName("SearchBoxSamples");
-  SearchBoxSamples->setClearButtonEnabled(true);
   SearchBoxSamples->hide();
   SearchBoxSamples->installEventFilter(this);
   layout->addWidget(SearchBoxSamples);
