@@ -1,10 +1,12 @@
 #include "engine/effects/Compare.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <vector>
+
+#include <immintrin.h>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
@@ -28,6 +30,69 @@ cv::Mat commonMat(const Bitmap& rgb, QSize common) {
   return cv::Mat(common.height(), common.width(), CV_8UC3, const_cast<uint8_t*>(rgb.bits()), rgb.rowBytes());
 }
 
+// One row of 24-bit pixels: `grey` receives the largest of each pixel's three channel
+// differences; returns the sum of all channel differences.
+uint64_t differenceRowPlain(const uint8_t* p, const uint8_t* q, uint8_t* grey, int from, int width) {
+  uint64_t sum = 0;
+  for (int i = from; i < width; ++i) {
+    uint8_t largest = 0;
+    for (int c = 0; c < 3; ++c) {
+      const uint8_t d = uint8_t(std::max(p[3 * i + c], q[3 * i + c]) - std::min(p[3 * i + c], q[3 * i + c]));
+      largest = std::max(largest, d);
+      sum += d;
+    }
+    grey[i] = largest;
+  }
+  return sum;
+}
+
+// The same, 16 pixels at a time: the byte differences are summed as they are, and each
+// channel is gathered from the three registers of 48 bytes with byte shuffles.
+[[gnu::target("ssse3")]] uint64_t differenceRowSsse3(const uint8_t* p, const uint8_t* q, uint8_t* grey, int width) {
+  // gather[c][v]: where channel c of pixels 0 ... 15 lies in register v (0x80: not there).
+  static const auto gather = [] {
+    std::array<std::array<__m128i, 3>, 3> masks;
+    for (int c = 0; c < 3; ++c)
+      for (int v = 0; v < 3; ++v) {
+        alignas(16) int8_t bytes[16];
+        for (int k = 0; k < 16; ++k) {
+          const int at = 3 * k + c - 16 * v;
+          bytes[k] = at >= 0 && at < 16 ? int8_t(at) : int8_t(-128);
+        }
+        masks[size_t(c)][size_t(v)] = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes));
+      }
+    return masks;
+  }();
+  const __m128i zero = _mm_setzero_si128();
+  __m128i total = zero;
+  int i = 0;
+  for (; i + 16 <= width; i += 16) {
+    __m128i d[3];
+    for (int v = 0; v < 3; ++v) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 3 * i + 16 * v));
+      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 3 * i + 16 * v));
+      d[v] = _mm_or_si128(_mm_subs_epu8(x, y), _mm_subs_epu8(y, x));
+      total = _mm_add_epi64(total, _mm_sad_epu8(d[v], zero));
+    }
+    __m128i largest = zero;
+    for (int c = 0; c < 3; ++c) {
+      const __m128i channel =
+          _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(d[0], gather[size_t(c)][0]), _mm_shuffle_epi8(d[1], gather[size_t(c)][1])),
+                       _mm_shuffle_epi8(d[2], gather[size_t(c)][2]));
+      largest = _mm_max_epu8(largest, channel);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(grey + i), largest);
+  }
+  alignas(16) uint64_t halves[2];
+  _mm_store_si128(reinterpret_cast<__m128i*>(halves), total);
+  return halves[0] + halves[1] + differenceRowPlain(p, q, grey, i, width);
+}
+
+uint64_t differenceRow(const uint8_t* p, const uint8_t* q, uint8_t* grey, int width) {
+  static const bool ssse3 = __builtin_cpu_supports("ssse3");
+  return ssse3 ? differenceRowSsse3(p, q, grey, width) : differenceRowPlain(p, q, grey, 0, width);
+}
+
 }  // namespace
 
 Comparison compareImages(const Bitmap& a, const Bitmap& b) {
@@ -41,28 +106,15 @@ Comparison compareImages(const Bitmap& a, const Bitmap& b) {
   uint8_t* diffBits = out.difference.mutableBits();
   const size_t diffRow = out.difference.rowBytes();
 
-  // One pass over both pictures: the grey difference and the sum of all channel
-  // differences, in bands of rows over both cores.
+  // One pass over both pictures, in bands of rows over both cores.
   constexpr int kBand = 64;
   const size_t bands = size_t((height + kBand - 1) / kBand);
   std::vector<uint64_t> sums(bands, 0);
   parallelFor(bands, [&](size_t band) {
     const int first = int(band) * kBand, last = std::min(height, first + kBand);
     uint64_t sum = 0;
-    for (int row = first; row < last; ++row) {
-      const uint8_t* p = x.scanline(row);
-      const uint8_t* q = y.scanline(row);
-      uint8_t* d = diffBits + diffRow * size_t(row);
-      uint32_t rowSum = 0;  // at most 765 per pixel: fits for any row width we allow
-      for (int i = 0; i < width; ++i) {
-        const uint8_t b0 = uint8_t(std::abs(int(p[3 * i]) - int(q[3 * i])));
-        const uint8_t g0 = uint8_t(std::abs(int(p[3 * i + 1]) - int(q[3 * i + 1])));
-        const uint8_t r0 = uint8_t(std::abs(int(p[3 * i + 2]) - int(q[3 * i + 2])));
-        d[i] = std::max(b0, std::max(g0, r0));
-        rowSum += uint32_t(b0) + g0 + r0;
-      }
-      sum += rowSum;
-    }
+    for (int row = first; row < last; ++row)
+      sum += differenceRow(x.scanline(row), y.scanline(row), diffBits + diffRow * size_t(row), width);
     sums[band] = sum;
   });
   uint64_t total = 0;

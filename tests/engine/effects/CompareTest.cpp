@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,28 @@ TEST(Compare, SimilarityIsOneMinusTheMeanChannelDifference) {
     EXPECT_EQ(result.difference.scanline(1)[1], c.difference);
     EXPECT_FALSE(result.sizesDiffer);
   }
+}
+
+TEST(Compare, EveryPixelOfAWideRowIsCompared) {
+  // 37 pixels: two blocks of 16 and a rest of 5, each pixel different in its own way.
+  Bitmap a(37, 3, PixelFormat::ie24RGB), b(37, 3, PixelFormat::ie24RGB);
+  uint64_t sum = 0;
+  for (int y = 0; y < 3; ++y)
+    for (int i = 0; i < 37 * 3; ++i) {
+      const uint8_t p = uint8_t((i * 37 + y * 101) % 256), q = uint8_t((i * 91 + y * 7 + 13) % 256);
+      a.mutableScanline(y)[i] = p;
+      b.mutableScanline(y)[i] = q;
+      sum += uint64_t(std::abs(int(p) - int(q)));
+    }
+  const Comparison result = compareImages(a, b);
+  EXPECT_NEAR(result.similarity, 1.0 - double(sum) / (255.0 * 37 * 3 * 3), 1e-12);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 37; ++x) {
+      int largest = 0;
+      for (int c = 0; c < 3; ++c)
+        largest = std::max(largest, std::abs(int(a.scanline(y)[3 * x + c]) - int(b.scanline(y)[3 * x + c])));
+      ASSERT_EQ(result.difference.scanline(y)[x], largest) << x << "," << y;
+    }
 }
 
 TEST(Compare, DifferentSizesAreComparedOverTheirCommonArea) {
