@@ -141,6 +141,14 @@ double structuralSimilarity(const Bitmap& a, const Bitmap& b) {
   cv::Mat greyX, greyY;
   cv::cvtColor(commonMat(x, common), greyX, cv::COLOR_BGR2GRAY);
   cv::cvtColor(commonMat(y, common), greyY, cv::COLOR_BGR2GRAY);
+  // As the index's authors advise, large pictures are first reduced so that the shorter
+  // side is about 256 pixels: the window then sees structure a viewer sees.
+  const int factor = std::max(1, int(std::lround(std::min(common.width(), common.height()) / 256.0)));
+  if (factor > 1) {
+    const cv::Size reduced(std::max(1, common.width() / factor), std::max(1, common.height() / factor));
+    cv::resize(greyX, greyX, reduced, 0, 0, cv::INTER_AREA);
+    cv::resize(greyY, greyY, reduced, 0, 0, cv::INTER_AREA);
+  }
   greyX.convertTo(greyX, CV_32F);
   greyY.convertTo(greyY, CV_32F);
   // The usual constants for 8-bit values: (0.01 * 255)^2 and (0.03 * 255)^2.

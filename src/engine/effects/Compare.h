@@ -28,7 +28,8 @@ Comparison compareImages(const Bitmap& a, const Bitmap& b);
 double peakSignalToNoise(const Bitmap& a, const Bitmap& b);
 
 // The structural similarity index (Gaussian window of 11 pixels, sigma 1.5) of the
-// pictures' luminance over the common area: 1 for identical pictures.
+// pictures' luminance over the common area, reduced first by the whole factor that brings
+// the shorter side near 256 pixels: 1 for identical pictures.
 double structuralSimilarity(const Bitmap& a, const Bitmap& b);
 
 }  // namespace lumo

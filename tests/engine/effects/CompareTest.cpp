@@ -116,5 +116,17 @@ TEST(Compare, SignalToNoiseAndStructureFallAsNoiseGrows) {
   EXPECT_LT(structuralSimilarity(base, much), 0.99);
 }
 
+TEST(Compare, LargePicturesAreReducedBeforeTheirStructureIsCompared) {
+  // 600 pixels high: reduced by 2 first. Stripes against their inverse share no structure.
+  Bitmap stripes(700, 600, PixelFormat::ie24RGB), inverse(700, 600, PixelFormat::ie24RGB);
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 2100; ++x) {
+      stripes.mutableScanline(y)[x] = (x / 60) % 2 ? 230 : 20;
+      inverse.mutableScanline(y)[x] = (x / 60) % 2 ? 20 : 230;
+    }
+  EXPECT_NEAR(structuralSimilarity(stripes, stripes), 1.0, 1e-6);
+  EXPECT_LT(structuralSimilarity(stripes, inverse), 0.0);
+}
+
 }  // namespace
 }  // namespace lumo
