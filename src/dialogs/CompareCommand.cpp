@@ -22,9 +22,7 @@ CompareSource sourceOf(const Document& document, const VersionModel* version, bo
 
 }  // namespace
 
-void ActionCompareImagesExecute(Workspace& workspace) {
-  TFormCompare* form = workspace.forms().FormCompare.get();
-  if (!form) return;
+CompareSubject compareSubject(Workspace& workspace) {
   CompareSubject subject;
   subject.background = workspace.settings().fBackgroundColor_Normal;
   subject.startFolder = workspace.settings().fOpenFile_RecentFolder;
@@ -34,7 +32,13 @@ void ActionCompareImagesExecute(Workspace& workspace) {
     const Document* document = workspace.document(i);
     for (const VersionModel* version : document->versions()) subject.versions.push_back(sourceOf(*document, version, true));
   }
-  form->setSubject(std::move(subject));
+  return subject;
+}
+
+void ActionCompareImagesExecute(Workspace& workspace) {
+  TFormCompare* form = workspace.forms().FormCompare.get();
+  if (!form) return;
+  form->setSubject(compareSubject(workspace));
   prompter().execDialog(*form);
 }
 

@@ -5,6 +5,10 @@ namespace lumo {
 
 class MainActions;
 class Workspace;
+struct CompareSubject;
+
+// What the dialog starts from: the active version and every version of the open documents.
+CompareSubject compareSubject(Workspace& workspace);
 
 // What the dialog starts from in `workspace`, and the dialog shown modally.
 void ActionCompareImagesExecute(Workspace& workspace);

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -106,6 +107,8 @@ TFormCompare::TFormCompare(QWidget* parent) : QDialog(parent) {
   bar->addWidget(Button3);
   layout->addLayout(bar);
 
+  // A view on a hidden tab has no size of its own yet: it is fitted when its tab shows.
+  connect(PageControl1, &QTabWidget::currentChanged, this, [this] { QTimer::singleShot(0, this, &TFormCompare::FormResize); });
   connect(Button1, &QPushButton::clicked, this, &TFormCompare::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TFormCompare::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &TFormCompare::Button3Click);
