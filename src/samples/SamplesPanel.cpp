@@ -312,9 +312,10 @@ void SamplesPanel::btnImportSampleClick() {
 void SamplesPanel::btnExportSampleClick() {
   VersionModel* version = workspace_.activeVersion();
   if (!version) return;
+  // In the order in which they were selected, as the selection list holds them.
   QStringList files;
-  for (const QString& file : ImageEnFolderMView1->selectedFiles())
-    if (library_.holds(file)) files << file;
+  for (const QModelIndex& index : ImageEnFolderMView1->selectionModel()->selectedIndexes())
+    if (const QString file = index.data(ThumbnailModel::PathRole).toString(); library_.holds(file)) files << file;
   for (const QString& file : placeSamples(*version, files))
     ShowPlainMessage(TranslateText("Unable to open file:") + "\n" + file);
   emit workspace_.seams().CursorToolClick();
@@ -345,8 +346,11 @@ bool SamplesPanel::discard(const QStringList& paths) {
       formatText(TranslateText("The trash cannot take \"%s\". Delete it for good?"), {names.join(QStringLiteral("\", \""))});
   if (ShowTranslatedMessage(question, MessageKind::Confirmation, mbYes | mbCancel) != mbYes) return false;
   bool all = true;
-  for (const QString& path : stuck)
-    all = (QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path)) && all;
+  // A linked folder goes alone: what it points to is not the library's.
+  for (const QString& path : stuck) {
+    const QFileInfo entry(path);
+    all = (entry.isDir() && !entry.isSymLink() ? QDir(path).removeRecursively() : QFile::remove(path)) && all;
+  }
   return all;
 }
 

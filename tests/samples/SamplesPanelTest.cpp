@@ -258,8 +258,9 @@ TEST_F(SamplesTest, PlacingAProjectSampleKeepsItsGroupsApart) {
   button("btnExportSample")->click();
   EXPECT_EQ(prompter_.asked, QStringList{"Unable to open file:\n" + samples() + "/Shapes/Damaged.lmrd"});
   ASSERT_EQ(layers.count(), 7);
-  EXPECT_EQ(layers.at(5).fName, "Heart");
-  EXPECT_EQ(layers.at(6).fName, "Star");
+  // In the order of selection, each on top of the one before.
+  EXPECT_EQ(layers.at(5).fName, "Star");
+  EXPECT_EQ(layers.at(6).fName, "Heart");
   // Placed pictures take the version's pixel format.
   EXPECT_EQ(layerAs<ImageLayer>(&layers.at(6))->bitmap.format(), layers.background()->bitmap.format());
   // Undo takes the whole placement back in one step.
