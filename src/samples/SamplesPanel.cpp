@@ -24,6 +24,7 @@
 #include "document/VersionModel.h"
 #include "engine/text/FormatText.h"
 #include "engine/widgets/ThumbnailGrid.h"
+#include "platform/Trash.h"
 #include "samples/SamplePlacement.h"
 #include "samples/SampleThumbnail.h"
 #include "settings/DataFolders.h"
@@ -338,7 +339,7 @@ void SamplesPanel::btnRemoveSampleClick() {
 bool SamplesPanel::discard(const QStringList& paths) {
   QStringList stuck;
   for (const QString& path : paths)
-    if (library_.holds(path) && !QFile::moveToTrash(path)) stuck << path;
+    if (library_.holds(path) && !moveToTrash(path)) stuck << path;
   if (stuck.isEmpty()) return true;
   QStringList names;
   for (const QString& path : stuck) names << QFileInfo(path).fileName();

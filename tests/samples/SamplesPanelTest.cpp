@@ -12,6 +12,7 @@
 #include "document/Document.h"
 #include "document/ProjectFile.h"
 #include "engine/widgets/ThumbnailGrid.h"
+#include "platform/Trash.h"
 #include "samples/SampleThumbnail.h"
 #include "settings/DataFolders.h"
 #include "support/WindowFixture.h"
@@ -29,6 +30,7 @@ class SamplesTest : public WindowTest {
     QDir().mkpath(root_.filePath("share"));
   }
   void TearDown() override {
+    setTrashMissing(false);
     WindowTest::TearDown();
     qunsetenv("XDG_DATA_HOME");
   }
@@ -284,6 +286,33 @@ TEST_F(SamplesTest, RemovingSamplesAsksWithTheCountAndUsesTheTrash) {
   EXPECT_EQ(shownNames(), QStringList({"Sparkles.png", "Speech Bubble.png"}));
   EXPECT_TRUE(inTrash("Badge.png"));
   EXPECT_TRUE(inTrash("Ribbon.png"));
+}
+
+TEST_F(SamplesTest, WithoutATrashRemovalAsksBeforeDeletingForGood) {
+  setTrashMissing(true);
+  // A category that is a link to a folder outside the library.
+  QDir().mkpath(root_.filePath("elsewhere"));
+  QFile::copy(QStringLiteral(LUMO_SOURCE_DIR "/data/samples/Shapes/Star.png"), root_.filePath("elsewhere/Keep.png"));
+  window();
+  ASSERT_TRUE(QFile::link(root_.filePath("elsewhere"), samples() + "/Linked"));
+  button("btUpdateSamples")->click();
+  choose("Frames");
+  select({"Gold.png"});
+  prompter_.answers = {mbYes, mbCancel};
+  button("btnRemoveSample")->click();
+  EXPECT_EQ(messages(), QStringList({"Remove the sample \"Gold\"?", "The trash cannot take \"Gold.png\". Delete it for good?"}));
+  EXPECT_TRUE(QFileInfo::exists(samples() + "/Frames/Gold.png"));
+  select({"Gold.png"});
+  prompter_.answers = {mbYes, mbYes};
+  button("btnRemoveSample")->click();
+  EXPECT_FALSE(QFileInfo::exists(samples() + "/Frames/Gold.png"));
+
+  choose("Linked");
+  prompter_.answers = {mbYes, mbYes};
+  button("SpeedButton65")->click();
+  EXPECT_FALSE(categoryNames().contains("Linked"));
+  EXPECT_TRUE(QFileInfo::exists(root_.filePath("elsewhere/Keep.png")));
+  setTrashMissing(false);
 }
 
 TEST_F(SamplesTest, SearchFiltersByNameUntilEscape) {
