@@ -160,6 +160,11 @@ void TFormCompare::FormShow() {
   Button3->setText(TranslateText("Close"));
   btnVariant1->setText(TranslateText("Variant as Image 1"));
   btnVariant2->setText(TranslateText("Variant as Image 2"));
+  ImageEnView1->setAccessibleName(TranslateText("Image") + " 1");
+  ImageEnView2->setAccessibleName(TranslateText("Image") + " 2");
+  ImageEnView3->setAccessibleName(TranslateText("Differences"));
+  SideBySide1->left()->setAccessibleName(ImageEnView1->accessibleName());
+  SideBySide1->right()->setAccessibleName(ImageEnView2->accessibleName());
   btnVariant1->setEnabled(!subject_.versions.empty());
   btnVariant2->setEnabled(!subject_.versions.empty());
   for (ImageView* view : {ImageEnView1, ImageEnView2, ImageEnView3, SideBySide1->left(), SideBySide1->right()})
