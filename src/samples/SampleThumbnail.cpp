@@ -15,6 +15,7 @@ void setUpSampleGrid(ThumbnailGrid& grid) {
   constexpr int kThumbnailSide = 85;
   grid.setThumbnailSize(kThumbnailSide);
   grid.setSorting(ThumbnailSort::NaturalName);
+  grid.setStretchSmallPictures(true);
   grid.setThumbnailMaker(sampleThumbnail);
   ThumbnailModel* model = grid.thumbnailModel();
   model->setExtraTypes({QString::fromLatin1(kSampleProjectExtension)});

@@ -12,7 +12,7 @@ class ThumbnailGrid;
 QImage sampleThumbnail(const QString& path, int side);
 
 // Sets `grid` up as the samples view: 85-pixel thumbnails, projects among the pictures,
-// names without extension, natural order, no check marks.
+// small pictures enlarged, names without extension, natural order, no check marks.
 void setUpSampleGrid(ThumbnailGrid& grid);
 
 }  // namespace lumo

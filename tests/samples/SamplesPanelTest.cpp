@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -109,6 +110,24 @@ TEST_F(SamplesTest, ThePageShowsTheDeliveredCategoriesWithNaturallySortedCaption
   openPicture();
   EXPECT_TRUE(button("btnExportSample")->isEnabled());
   EXPECT_TRUE(button("btnImportSample")->isEnabled());
+}
+
+TEST_F(SamplesTest, SmallPicturesFillTheirThumbnail) {
+  window().show();
+  auto* pages = window().findChild<QTabWidget*>("PageControlHistoryAndSamples");
+  pages->setCurrentWidget(window().findChild<QWidget*>("TabSheetSamples"));
+  QDir().mkpath(samples() + "/Tiny");
+  QImage dot(10, 10, QImage::Format_RGB32);
+  dot.fill(Qt::red);
+  ASSERT_TRUE(dot.save(samples() + "/Tiny/Dot.png"));
+  button("btUpdateSamples")->click();
+  choose("Tiny");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !grid()->loadingThumbnails(); }, 5000));
+  QTest::qWait(50);
+  const QRect cell = grid()->visualRect(grid()->model()->index(0, 0));
+  const QImage shown = grid()->viewport()->grab().toImage();
+  // Near the left edge of the 85-pixel box, far outside the 10 pixels the dot has.
+  EXPECT_EQ(QColor(shown.pixel(cell.left() + 10, cell.top() + 45)), QColor(Qt::red));
 }
 
 TEST_F(SamplesTest, CategoryNamesFollowTheNameRule) {

@@ -40,9 +40,8 @@ void ThumbnailDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
   if (!image.isNull()) {
     // A thumbnail made for a larger box, or for the square of a box that is not one, is
     // drawn reduced.
-    const QSize size = image.width() <= box_.width() && image.height() <= box_.height()
-                           ? image.size()
-                           : image.size().scaled(box.size(), Qt::KeepAspectRatio);
+    const bool fits = image.width() <= box_.width() && image.height() <= box_.height();
+    const QSize size = fits && !stretchSmall_ ? image.size() : image.size().scaled(box.size(), Qt::KeepAspectRatio);
     QRect target(QPoint(), size);
     target.moveCenter(box.center());
     painter->setRenderHint(QPainter::SmoothPixmapTransform, size != image.size());

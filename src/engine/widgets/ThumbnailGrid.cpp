@@ -68,6 +68,11 @@ void ThumbnailGrid::setSorting(ThumbnailSort key, Qt::SortOrder order) {
   scrollToTop();
 }
 
+void ThumbnailGrid::setStretchSmallPictures(bool on) {
+  delegate_->setStretchSmall(on);
+  viewport()->update();
+}
+
 void ThumbnailGrid::setNameFilter(const QString& text) {
   if (text == model_->nameFilter()) return;
   keepingSelection([&] { model_->setNameFilter(text); });

@@ -30,6 +30,8 @@ class ThumbnailGrid : public QListView {
   void setTypeMask(const QString& patterns);
   void setExclusionMask(const QString& patterns);
   void setSorting(ThumbnailSort key, Qt::SortOrder order = Qt::AscendingOrder);
+  // Enlarges pictures smaller than the box to fill it.
+  void setStretchSmallPictures(bool on);
   // Shows only files whose name holds `text` (see ThumbnailModel::setNameFilter).
   void setNameFilter(const QString& text);
   // Makes the thumbnails on a worker thread instead of makeThumbnail (for file types of
