@@ -50,6 +50,8 @@ TfrmResize::TfrmResize(QWidget* parent) : QDialog(parent) {
   btnOK = okCancel.ok;
   btnCancel = okCancel.cancel;
   QHBoxLayout* buttons = okCancel.row;
+  lblWidth->setBuddy(edtWidth);
+  lblHeight->setBuddy(edtHeight);
   grid->addWidget(lblWidth, 0, 0);
   grid->addWidget(edtWidth, 0, 1);
   grid->addWidget(lblHeight, 1, 0);

@@ -19,7 +19,9 @@ ColorSelUpDown::ColorSelUpDown(int minimum, int maximum, QLineEdit* associate, Q
     *button = new QToolButton(this);
     (*button)->setArrowType(arrow);
     (*button)->setAutoRepeat(true);
+    // The arrows step the edit beside them, which takes the keyboard for them (Up, Down).
     (*button)->setFocusPolicy(Qt::NoFocus);
+    (*button)->setFocusProxy(associate);
     (*button)->setFixedSize(16, 11);
     connect(*button, &QToolButton::clicked, this, [this, by = by] { step(by); });
     column->addWidget(*button);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
 #include <QGridLayout>
@@ -90,10 +91,15 @@ TFormCullAndOpenDialog::TFormCullAndOpenDialog(SettingsStore& store, QWidget* pa
   });
   connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 
-  // Space marks the selected photo wherever the focus is (a text being typed keeps it).
+  // Space marks the selected photo wherever the focus is (a text being typed keeps it);
+  // on a focused button it presses that button, as everywhere else.
   auto* space = new QShortcut(QKeySequence(Qt::Key_Space), this);
   space->setContext(Qt::WidgetWithChildrenShortcut);
   connect(space, &QShortcut::activated, this, [this] {
+    if (auto* button = qobject_cast<QAbstractButton*>(focusWidget())) {
+      button->click();
+      return;
+    }
     if (!SpeedButton5->isEnabled()) return;
     SpeedButton5->toggle();
     SpeedButton5Click();
@@ -109,7 +115,6 @@ QToolButton* TFormCullAndOpenDialog::toolButton(const char* name, const char* ic
   button->setFixedSize(34, 34);
   button->setAutoRaise(true);
   button->setCheckable(checkable);
-  button->setFocusPolicy(Qt::NoFocus);
   return button;
 }
 
@@ -152,6 +157,7 @@ void TFormCullAndOpenDialog::buildLayout() {
   int row = 0;
   for (auto [label, control] : {std::pair<QLabel*, QWidget*>{lblThumb, TrackBar1}, {lblSort, ComboBox1},
                                 {lblFilter, FilterComboBox1}}) {
+    label->setBuddy(control);
     options->addWidget(label, row, 0);
     options->addWidget(control, row++, 1);
   }
@@ -288,6 +294,9 @@ void TFormCullAndOpenDialog::translate() {
   SpeedButton2->setToolTip(TranslateText("Rotate Right"));
   SpeedButton3->setToolTip(TranslateText("Zoom In/Out"));
   SpeedButton4->setToolTip(TranslateText("Scroll"));
+  for (QToolButton* b : {btPrevious, btNext, SpeedButton5, SpeedButton6, SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4})
+    b->setAccessibleName(b->toolTip());
+  edPath->setAccessibleName(TranslateText("Path"));
   Button1->setText(TranslateText("Open"));
   Button2->setText(TranslateText("Cancel"));
   // The entries' order is the sort key's number.

@@ -63,6 +63,11 @@ void TFormNewImage::translate() {
   lblTitle->setText(TranslateText("Title:"));
   lblSize->setText(TranslateText("Size:"));
   lblBody->setText(TranslateText("Body:"));
+  lblTitle->setBuddy(edtTitle);
+  lblBody->setBuddy(cbBody);
+  edtWidth->setAccessibleName(TranslateText("Width"));
+  edtHeight->setAccessibleName(TranslateText("Height"));
+  btnColor->setAccessibleName(TranslateText("Custom Color"));
   const int body = std::max(0, cbBody->currentIndex());
   const QSignalBlocker quiet(cbBody);
   cbBody->clear();

@@ -197,6 +197,7 @@ void TFormRAWImport::FormCreate() {
   int row = 0;
   options->addWidget(lblOptions, row++, 0, 1, 2);
   auto addRow = [&](QLabel* caption, QWidget* control) {
+    caption->setBuddy(control);
     options->addWidget(caption, row, 0);
     options->addWidget(control, row++, 1);
   };
@@ -328,6 +329,8 @@ void TFormRAWImport::translate() {
   SpeedButton2->setToolTip(TranslateText("Rotate Right"));
   SpeedButton3->setToolTip(TranslateText("Zoom In/Out"));
   SpeedButton4->setToolTip(TranslateText("Scroll"));
+  for (QToolButton* b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4}) b->setAccessibleName(b->toolTip());
+  edPath->setAccessibleName(TranslateText("Path"));
   Button1->setText(TranslateText("Open"));
   Button2->setText(TranslateText("Cancel"));
   Button3->setText(TranslateText("Set Defaults"));

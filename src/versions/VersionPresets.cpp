@@ -42,6 +42,7 @@ TFormPresetEditor::TFormPresetEditor(QWidget* parent) : QDialog(parent) {
 void TFormPresetEditor::translate() {
   setWindowTitle(TranslateText("Variant Presets"));
   Label1->setText(TranslateText("Variant Presets") + ":");
+  lbPresetNames->setAccessibleName(TranslateText("Variant Presets"));
   Button1->setText(TranslateText("Add"));
   Button3->setText(TranslateText("Remove"));
   Button4->setText(TranslateText("Edit..."));

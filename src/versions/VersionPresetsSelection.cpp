@@ -66,6 +66,7 @@ TFormPresetSelection::TFormPresetSelection(TFormPresetEditor& editor, QWidget* p
 void TFormPresetSelection::translate() {
   setWindowTitle(TranslateText("New Variants with Presets"));
   Label1->setText(TranslateText("Choose presets to create new variant of the project:"));
+  lbPresetNames->setAccessibleName(TranslateText("Variant Presets"));
   Label2->setText(TranslateText("How to process multiple layers?"));
   const char* methods[] = {"Merge all layers", "Apply preset to each layer separately (only image layers)",
                            "Apply preset to each layer separately (rasterize non-image layers)"};

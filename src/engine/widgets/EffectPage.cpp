@@ -59,7 +59,10 @@ void EffectPage::setDefaults(ImageEffect& effect) const {
 
 void EffectPage::retranslate(const Translate& translate) {
   for (auto& [label, key] : labels_) label->setText(translated(translate, key));
-  for (ParamControl* control : controls_) control->retranslate(translate);
+  for (ParamControl* control : controls_) {
+    control->retranslate(translate);
+    if (!control->labelled()) control->setSpokenName(translated(translate, labelKey(control->param().label)));
+  }
 }
 
 void EffectPage::setPicture(const Bitmap&, QSize) {}

@@ -18,6 +18,7 @@ FolderTree::FolderTree(QWidget* parent, Translate translate) : QTreeView(parent)
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setToolTip(translate ? translate(QStringLiteral("Folders")) : QStringLiteral("Folders"));
+  setAccessibleName(toolTip());
   // Folders are listed in the background: each listing on the way to the current folder
   // moves its row, so it is brought into sight again once that listing is sorted in.
   connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {

@@ -111,6 +111,7 @@ void OtherEffectsPage::showEffect(int method, const ImageEffect* effect) {
     valueLabels_[i]->setVisible(v);
     if (!v) continue;
     valueLabels_[i]->setText(translated(translate_, v->name));
+    values_[i]->setSpokenName(valueLabels_[i]->text());
     values_[i]->setRange(v->min, v->max, decimalsOf(*v));
     values_[i]->setValue(effect && effect->has(kValueKeys[i]) ? effect->real(kValueKeys[i]) : v->def);
   }
@@ -190,6 +191,14 @@ void OtherEffectsPage::retranslate(const Translate& translate) {
       valueLabels_[i]->setText(translated(translate, info->values[i].name));
   colorLabel_->setText(translated(translate, labelKey(findEffectParam("EF_COLOR")->label)));
   color_->retranslate(translate);
+  color_->setSpokenName(colorLabel_->text());
+  // A value the effect does not use is hidden; it keeps its table name.
+  for (int i = 0; i < 3; ++i)
+    values_[i]->setSpokenName(valueLabels_[i]->text().isEmpty()
+                                  ? translated(translate, labelKey(values_[i]->param().label))
+                                  : valueLabels_[i]->text());
+  families_->setAccessibleName(translated(translate, QStringLiteral("Category")));
+  effects_->setAccessibleName(translated(translate, QStringLiteral("Effects")));
 }
 
 }  // namespace lumo

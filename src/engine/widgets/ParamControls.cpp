@@ -51,6 +51,11 @@ ParamControl::ParamControl(const EffectParam& param, QWidget* parent) : QWidget(
 
 void ParamControl::retranslate(const Translate&) {}
 
+void ParamControl::setSpokenName(const QString& name) {
+  for (QWidget* part : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!qobject_cast<QCheckBox*>(part)) part->setAccessibleName(name);
+}
+
 NumberControl::NumberControl(const EffectParam& param, QWidget* parent)
     : ParamControl(param, parent), slider_(new QSlider(Qt::Horizontal, this)), spin_(new QDoubleSpinBox(this)) {
   spin_->setKeyboardTracking(false);

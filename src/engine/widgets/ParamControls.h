@@ -35,6 +35,8 @@ class ParamControl : public QWidget {
   virtual void load(const ImageEffect& effect) = 0;
   virtual void store(ImageEffect& effect) const = 0;
   virtual void retranslate(const Translate& translate);
+  // Names the control's parts for screen readers after the label beside them.
+  void setSpokenName(const QString& name);
   // True when the control shows its label itself (a check box).
   virtual bool labelled() const { return false; }
 

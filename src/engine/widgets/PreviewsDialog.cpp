@@ -214,6 +214,7 @@ void PreviewsDialog::retranslate() {
   for (int row = 0; row < lstPages_->count(); ++row)
     lstPages_->item(row)->setText(
         translated(translate_, effectKindTitle(lstPages_->item(row)->data(Qt::UserRole).toInt())));
+  lstPages_->setAccessibleName(translated(translate_, QStringLiteral("Effects")));
   pane_->retranslate(translate_);
   chkLockPreview_->setText(translated(translate_, QStringLiteral("Lock preview")));
   btnPreview_->setText(translated(translate_, QStringLiteral("Preview")));

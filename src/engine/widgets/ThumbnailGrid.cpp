@@ -14,6 +14,7 @@ ThumbnailGrid::ThumbnailGrid(QWidget* parent, Translate translate)
       model_(new ThumbnailModel(this)),
       delegate_(new ThumbnailDelegate(this)),
       loader_(new ThumbnailLoader(this)) {
+  setAccessibleName(translate ? translate(QStringLiteral("Files")) : QStringLiteral("Files"));
   delegate_->setTranslate(std::move(translate));
   setModel(model_);
   setItemDelegate(delegate_);

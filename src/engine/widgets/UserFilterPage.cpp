@@ -94,6 +94,10 @@ void UserFilterPage::retranslate(const Translate& translate) {
   sizeLabel_->setText(translated(translate, QStringLiteral("Size")));
   kernelLabel_->setText(translated(translate, labelKey(findEffectParam("USERFILTER_KERNEL")->label)));
   for (int i = 0; i < 2; ++i) size_->setItemText(i, translated(translate, kSideKeys[i]));
+  sizeLabel_->setBuddy(size_);
+  // Each weight is named by its row and column in the kernel.
+  for (int i = 0; i < 25; ++i)
+    weights_[i]->setAccessibleName(QStringLiteral("%1 %2, %3").arg(kernelLabel_->text()).arg(i / 5 + 1).arg(i % 5 + 1));
 }
 
 }  // namespace lumo

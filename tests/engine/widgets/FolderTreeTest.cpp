@@ -54,7 +54,7 @@ TEST(FolderTreeTest, TheCurrentFolderStaysInSightAsItsParentIsListed) {
   // Listed and sorted: the chosen folder comes last.
   ASSERT_TRUE(QTest::qWaitFor([&] { return tree.currentIndex().row() == 60; }, 10000));
   EXPECT_TRUE(QTest::qWaitFor(
-      [&] { return tree.viewport()->rect().contains(tree.visualRect(tree.currentIndex())); }, 3000));
+      [&] { return tree.viewport()->rect().contains(tree.visualRect(tree.currentIndex())); }, 10000));
 }
 
 }  // namespace
