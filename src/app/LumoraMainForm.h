@@ -35,6 +35,7 @@ class FramelessWindow;
 struct Forms;
 class HistoryPanel;
 class LayersController;
+class SamplesPanel;
 class MainActions;
 class PlugInCommands;
 class SettingsStore;
@@ -226,6 +227,7 @@ class LumoraMainForm : public QWidget, public Workspace {
   StatusBar* pnlStatus = nullptr;
   VersionsPanel* versions_ = nullptr;
   HistoryPanel* history_ = nullptr;
+  SamplesPanel* samples_ = nullptr;
   ToolPalette* palette_ = nullptr;
   LayersController* layers_ = nullptr;
 };

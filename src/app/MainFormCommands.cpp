@@ -34,7 +34,9 @@
 #include "app/TitleBar.h"
 #include "core/VersionView.h"
 #include "dialogs/Histogram.h"
+#include "dialogs/CompareCommand.h"
 #include "dialogs/InfoCommands.h"
+#include "samples/SamplesPanel.h"
 #include "document/Document.h"
 #include "batchdialog/BatchConverterDialog.h"
 #include "versions/VersionsPanel.h"
@@ -108,6 +110,7 @@ void LumoraMainForm::bindCommands() {
   (new ColourCommands(*this, this))->bindActions(a);
   (new InfoCommands(*this, this))->bindActions(a);
   (new ShellCommands(*this, this))->bindActions(a);
+  bindCompareCommand(*this, a);
   plugIns_ = new PlugInCommands(*this, this);
   connect(&seams_, &ProgramSeams::UpdateThirdPartyFiltersList, plugIns_, &PlugInCommands::UpdateThirdPartyFiltersList);
   bindCommandButtons(this, a);
@@ -160,6 +163,7 @@ void LumoraMainForm::UpdateButtonStatus() {
   CommandState state;
   VersionView* view = ActiveImageEnView();
   state.tabCount = tabCount();
+  state.samplesShown = samples_ ? samples_->shownCount() : 0;
   if (view) {
     state.hasView = true;
     const LayerStack& layers = view->version().Layers;

@@ -28,6 +28,7 @@
 #include "commands/plugins/PlugInCommands.h"
 #include "engine/render/VectorPaint.h"
 #include "layers/LayersController.h"
+#include "samples/SamplesPanel.h"
 #include "settings/Translation.h"
 #include "tools/ToolPalette.h"
 #include "versions/VersionPresets.h"
@@ -145,6 +146,8 @@ void LumoraMainForm::buildLayout() {
   history_ = new HistoryPanel(*this, PageControlHistoryAndSamples->findChild<QWidget*>("TabSheet1"));
   connect(&seams_, &ProgramSeams::UpdateHistoryList, history_, &HistoryPanel::UpdateHistoryList);
   layers_ = new LayersController(*this, *palette_, PageControlLayersAndVersions->findChild<QWidget*>("TabSheetLayers"));
+  samples_ = new SamplesPanel(*this, PageControlHistoryAndSamples->findChild<QWidget*>("TabSheetSamples"));
+  connect(&seams_, &ProgramSeams::UpdateSamples, samples_, &SamplesPanel::UpdateSamples);
   right->addWidget(PageControlTools, 2);
   right->addWidget(PageControlLayersAndVersions, 3);
   right->addWidget(PageControlHistoryAndSamples, 2);
@@ -225,6 +228,7 @@ void LumoraMainForm::TranslateInterface() {
   panStartScreen->translate();
   versions_->translate();
   history_->translate();
+  samples_->translate();
   palette_->translate();
   layers_->translate();
   plugIns_->translate();
