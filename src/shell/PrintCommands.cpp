@@ -1,6 +1,7 @@
 #include "shell/PrintCommands.h"
 
 #include <QPrintDialog>
+#include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
@@ -50,6 +51,8 @@ void PrintCommands::ActionPrinterPreviewExecute() {
   QPrintPreviewDialog dialog(PrintDialog1.get(), workspace_.window());
   dialog.setObjectName("PrintPreviewDialog");
   dialog.setWindowTitle(TranslateText("Printer Preview"));
+  // Qt's preview leaves its page number unnamed for screen readers.
+  for (QLineEdit* page : dialog.findChildren<QLineEdit*>()) page->setAccessibleName(TranslateText("Page"));
   connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
           [&picture](QPrinter* printer) { paintPicture(*printer, *picture); });
   prompter().execDialog(dialog);

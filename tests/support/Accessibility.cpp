@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QToolBar>
 
 namespace lumo {
 
@@ -22,12 +23,14 @@ QString spokenName(QWidget* w) {
   return a ? a->text(QAccessible::Name).trimmed() : QString();
 }
 
-// Controls a user works with, leaving out the parts Qt makes inside its own widgets.
+// Controls a user works with, leaving out the parts Qt makes inside its own widgets (a
+// tool bar of Qt's own dialogs is worked through its actions, not Tab).
 bool isControl(const QWidget* w) {
   if (qobject_cast<const QScrollBar*>(w)) return false;
   for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
     if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p) ||
-        qobject_cast<const QTabBar*>(p) || qobject_cast<const QMenuBar*>(p) || qobject_cast<const QAbstractItemView*>(p))
+        qobject_cast<const QTabBar*>(p) || qobject_cast<const QMenuBar*>(p) || qobject_cast<const QAbstractItemView*>(p) ||
+        qobject_cast<const QToolBar*>(p))
       return false;
   return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w) ||
          qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
