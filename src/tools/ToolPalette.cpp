@@ -22,7 +22,9 @@
 #include "settings/Translation.h"
 #include "tools/BrushPage.h"
 #include "tools/ColorPickerPage.h"
+#include "tools/ClonePage.h"
 #include "tools/EraserPage.h"
+#include "tools/FillPage.h"
 #include "tools/HandPage.h"
 #include "tools/PencilPage.h"
 #include "tools/PageTexts.h"
@@ -101,6 +103,8 @@ ToolPalette::ToolPalette(Workspace& workspace, QWidget* panelTop, QWidget* panel
   brush_ = new BrushPage(workspace, *this, paintTool_, page("TabCardBrushTool"));
   eraser_ = new EraserPage(workspace, *this, paintTool_, page("tabCardEraserTool"));
   colorPicker_ = new ColorPickerPage(workspace, *this, page("tabCardColorPickerTool"));
+  fill_ = new FillPage(workspace, *this, page("TabCardFillTool"));
+  clone_ = new ClonePage(workspace, *this, page("TabCardCloneTool"));
   // A stroke on a vector layer asks first whether to make it an image layer.
   paintTool_.beforePaintingVectorLayer = [this](int) {
     VersionView* view = workspace_.ActiveImageEnView();

@@ -27,7 +27,9 @@ namespace lumo {
 
 class BrushPage;
 class ColorPickerPage;
+class ClonePage;
 class EraserPage;
+class FillPage;
 class HandPage;
 class PencilPage;
 class PositionPage;
@@ -97,6 +99,8 @@ class ToolPalette : public QObject {
   BrushPage& brushPage() const { return *brush_; }
   EraserPage& eraserPage() const { return *eraser_; }
   ColorPickerPage& colorPickerPage() const { return *colorPicker_; }
+  FillPage& fillPage() const { return *fill_; }
+  ClonePage& clonePage() const { return *clone_; }
   // The one painting tool of the pencil, the brush and the eraser.
   PaintTool& paintTool() { return paintTool_; }
 
@@ -132,6 +136,8 @@ class ToolPalette : public QObject {
   BrushPage* brush_ = nullptr;
   EraserPage* eraser_ = nullptr;
   ColorPickerPage* colorPicker_ = nullptr;
+  FillPage* fill_ = nullptr;
+  ClonePage* clone_ = nullptr;
 };
 
 }  // namespace lumo

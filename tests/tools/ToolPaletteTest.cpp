@@ -20,6 +20,7 @@
 #include "engine/widgets/ColorButton.h"
 #include "settings/MainSettings.h"
 #include "settings/Translation.h"
+#include "tools/ClonePage.h"
 #include "tools/ColorPickerPage.h"
 #include "tools/NumericEdit.h"
 #include "tools/PositionPage.h"
@@ -34,8 +35,8 @@ const QStringList kButtons = {
     "btnShapeTool",  "btnLineTool",   "btnPencilTool",      "btnBrushTool",  "btnRetouchTool",
     "btnCloneTool",  "btnEraserTool", "btnFillTool",        "btnColorPickerTool", "btnRulerTool",
     "btnHealingTool", "btnCropAreaTool", "btnWarpAreaTool", "btnPolylineTool", "btnPathTool"};
-const QStringList kLanded = {"btnZoomTool",   "btnHandTool",   "btnCursorTool", "btnRulerTool",
-                             "btnPencilTool", "btnBrushTool",  "btnEraserTool", "btnColorPickerTool"};
+const QStringList kLanded = {"btnZoomTool",   "btnHandTool",   "btnCursorTool",      "btnRulerTool", "btnPencilTool",
+                             "btnBrushTool",  "btnEraserTool", "btnColorPickerTool", "btnFillTool",  "btnCloneTool"};
 
 TEST_F(ToolsTest, TheButtonsAndPagesAsDesignedWithOnlyPositionShownAndNothingEnabledWithoutAPicture) {
   LumoraMainForm& w = window();
@@ -242,11 +243,12 @@ TEST_F(ToolsTest, ALayerSelectedOnTheViewRefreshesTheWindowAndADoubleClickChoose
 
 TEST_F(ToolsTest, InteractionEventsEnableTheButtonsOfTheOperations) {
   LumoraMainForm& w = open();
-  // The buttons of the crop, clone and warp pages, as their pieces will make them.
+  // The buttons of the crop and warp pages, as their pieces will make them, and the clone
+  // page's own.
   auto* strip = new QWidget(&w);
   auto* row = new QHBoxLayout(strip);
-  std::map<QString, QPushButton*> made;
-  for (const char* name : {"btnCancel_Crop", "btnOK_Crop", "btnFinish3", "btnCancel_Warp", "btnOK_Warp"}) {
+  std::map<QString, QPushButton*> made{{"btnFinish3", palette().clonePage().btnFinish3}};
+  for (const char* name : {"btnCancel_Crop", "btnOK_Crop", "btnCancel_Warp", "btnOK_Warp"}) {
     auto* b = new QPushButton(name, strip);
     b->setObjectName(name);
     b->setEnabled(false);
