@@ -32,6 +32,16 @@ class Region {
   uint8_t* row(int y) {
     uint8_t* s = state_.data() + size_t(y) * size_t(w_);
     if (s[0] != kUnread) return s;
+    if (b_.format() == PixelFormat::ie24RGB && !b_.hasAlpha() && !selection_) {
+      // The common case compared byte by byte, without the 16-bit round trip.
+      const uint8_t* p = b_.scanline(y);
+      for (int x = 0; x < w_; ++x, p += 3)
+        s[x] = std::abs(p[2] - seed_[0]) <= tolerance_ && std::abs(p[1] - seed_[1]) <= tolerance_ &&
+                       std::abs(p[0] - seed_[2]) <= tolerance_
+                   ? kSimilar
+                   : kOutside;
+      return s;
+    }
     run_.read(b_.scanline(y), b_.hasAlpha() ? b_.alphaScanline(y) : nullptr, 0, w_, px_.data());
     for (int x = 0; x < w_; ++x) {
       const PaintPixel& p = px_[size_t(x)];
@@ -121,6 +131,8 @@ QRect floodFill(ImageLayer& layer, const QPoint& seed, const SelectionMask* sele
   if (alphaFill && !b.hasAlpha()) b.addAlpha(255);
   const PixelRun run(b);
   const PaintSource colour = paintSource(options.colour);
+  const bool plain = b.format() == PixelFormat::ie24RGB && !b.hasAlpha() && !selection && !alphaFill;
+  const uint8_t bgr[3] = {uint8_t(colorBlue(options.colour)), uint8_t(colorGreen(options.colour)), uint8_t(colorRed(options.colour))};
   std::vector<PaintPixel> px(static_cast<size_t>(w));
   std::vector<uint8_t> only(static_cast<size_t>(w));
   QRect changed;
@@ -128,6 +140,16 @@ QRect floodFill(ImageLayer& layer, const QPoint& seed, const SelectionMask* sele
     const int l = first[size_t(y)], r = last[size_t(y)];
     if (r < l) continue;
     const int n = r - l + 1;
+    const QRect area(l, y, n, 1);
+    if (plain) {
+      if (beforeWrite) beforeWrite(area);
+      const uint8_t* s = region.row(y);
+      uint8_t* p = b.mutableScanline(y);
+      for (int x = l; x <= r; ++x)
+        if (s[x] == kFilled) std::copy_n(bgr, 3, p + 3 * size_t(x));
+      changed |= area;
+      continue;
+    }
     uint8_t* alpha = b.hasAlpha() ? b.mutableAlphaScanline(y) : nullptr;
     run.read(b.scanline(y), alpha, l, n, px.data());
     const uint8_t* s = region.row(y) + l;
@@ -144,7 +166,6 @@ QRect floodFill(ImageLayer& layer, const QPoint& seed, const SelectionMask* sele
         p.a = uint8_t(toward(p.a, 255));
       }
     }
-    const QRect area(l, y, n, 1);
     if (beforeWrite) beforeWrite(area);
     run.write(b.mutableScanline(y), alpha, l, n, px.data(), only.data());
     changed |= area;
