@@ -24,11 +24,13 @@ class QWidget;
 
 namespace lumo {
 
+class CropPage;
 class HandPage;
 class PositionPage;
 class RulerPage;
 class VersionModel;
 class VersionView;
+class WarpPage;
 class Workspace;
 class ZoomPage;
 
@@ -47,7 +49,8 @@ class ToolPalette : public QObject {
   };
 
   // Puts the tool buttons at the start of `panelTop`'s row and the option page control
-  // into `panelLeft`'s layout, and the pages of the zoom, hand, ruler and layer tools.
+  // into `panelLeft`'s layout, and the pages of the zoom, hand, ruler, crop, warp and layer
+  // tools.
   ToolPalette(Workspace& workspace, QWidget* panelTop, QWidget* panelLeft);
   ~ToolPalette() override;
 
@@ -66,6 +69,8 @@ class ToolPalette : public QObject {
   void btnHandToolClick() { chooseTool(ToolId::Hand); }
   void btnCursorToolClick() { chooseTool(ToolId::Cursor); }
   void btnRulerToolClick() { chooseTool(ToolId::Ruler); }
+  void btnCropAreaToolClick() { chooseTool(ToolId::CropArea); }
+  void btnWarpAreaToolClick() { chooseTool(ToolId::WarpArea); }
 
   // A page's tab was chosen (`index` in the page control).
   void pcControlsChange(int index);
@@ -88,6 +93,8 @@ class ToolPalette : public QObject {
   HandPage& handPage() const { return *hand_; }
   RulerPage& rulerPage() const { return *ruler_; }
   PositionPage& positionPage() const { return *position_; }
+  CropPage& cropPage() const { return *crop_; }
+  WarpPage& warpPage() const { return *warp_; }
 
  signals:
   // The effects page is to show the current layer (SkipChangeEvent set): when the layer
@@ -116,6 +123,8 @@ class ToolPalette : public QObject {
   HandPage* hand_ = nullptr;
   RulerPage* ruler_ = nullptr;
   PositionPage* position_ = nullptr;
+  CropPage* crop_ = nullptr;
+  WarpPage* warp_ = nullptr;
 };
 
 }  // namespace lumo

@@ -33,7 +33,8 @@ const QStringList kButtons = {
     "btnShapeTool",  "btnLineTool",   "btnPencilTool",      "btnBrushTool",  "btnRetouchTool",
     "btnCloneTool",  "btnEraserTool", "btnFillTool",        "btnColorPickerTool", "btnRulerTool",
     "btnHealingTool", "btnCropAreaTool", "btnWarpAreaTool", "btnPolylineTool", "btnPathTool"};
-const QStringList kLanded = {"btnZoomTool", "btnHandTool", "btnCursorTool", "btnRulerTool"};
+const QStringList kLanded = {"btnZoomTool",  "btnHandTool",     "btnCursorTool",
+                             "btnRulerTool", "btnCropAreaTool", "btnWarpAreaTool"};
 
 TEST_F(ToolsTest, TheButtonsAndPagesAsDesignedWithOnlyPositionShownAndNothingEnabledWithoutAPicture) {
   LumoraMainForm& w = window();
@@ -240,17 +241,17 @@ TEST_F(ToolsTest, ALayerSelectedOnTheViewRefreshesTheWindowAndADoubleClickChoose
 
 TEST_F(ToolsTest, InteractionEventsEnableTheButtonsOfTheOperations) {
   LumoraMainForm& w = open();
-  // The buttons of the crop, clone and warp pages, as their pieces will make them.
+  // The buttons of the crop and warp pages, and of the clone page as its piece will make it.
   auto* strip = new QWidget(&w);
   auto* row = new QHBoxLayout(strip);
   std::map<QString, QPushButton*> made;
-  for (const char* name : {"btnCancel_Crop", "btnOK_Crop", "btnFinish3", "btnCancel_Warp", "btnOK_Warp"}) {
-    auto* b = new QPushButton(name, strip);
-    b->setObjectName(name);
-    b->setEnabled(false);
-    row->addWidget(b);
-    made[name] = b;
-  }
+  for (const char* name : {"btnCancel_Crop", "btnOK_Crop", "btnCancel_Warp", "btnOK_Warp"})
+    made[name] = w.findChild<QPushButton*>(name);
+  auto* finish = new QPushButton("btnFinish3", strip);
+  finish->setObjectName("btnFinish3");
+  finish->setEnabled(false);
+  row->addWidget(finish);
+  made["btnFinish3"] = finish;
   auto* picked = new ColorButton({}, strip);
   picked->setObjectName("btnColorPickerColorPicker");
   auto enabled = [&] {
