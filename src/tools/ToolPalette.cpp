@@ -19,12 +19,12 @@
 #include "engine/widgets/ColorButton.h"
 #include "settings/MainSettings.h"
 #include "settings/Translation.h"
-#include "tools/CropPage.h"
+#include "tools/CropAreaPage.h"
 #include "tools/HandPage.h"
 #include "tools/PageTexts.h"
 #include "tools/PositionPage.h"
 #include "tools/RulerPage.h"
-#include "tools/WarpPage.h"
+#include "tools/WarpAreaPage.h"
 #include "tools/ZoomPage.h"
 
 namespace lumo {
@@ -94,8 +94,8 @@ ToolPalette::ToolPalette(Workspace& workspace, QWidget* panelTop, QWidget* panel
   hand_ = new HandPage(workspace, *this, page("TabCardHandTool"));
   ruler_ = new RulerPage(workspace, *this, page("TabCardRulerTool"));
   position_ = new PositionPage(workspace, *this, page(kPositionPage));
-  crop_ = new CropPage(workspace, *this, page("TabCardCropAreaTool"));
-  warp_ = new WarpPage(workspace, *this, page("TabCardWarpAreaTool"));
+  crop_ = new CropAreaPage(workspace, *this, page("TabCardCropAreaTool"));
+  warp_ = new WarpAreaPage(workspace, *this, page("TabCardWarpAreaTool"));
   // As designed: the layer tool's button down and the "Position" page shown.
   pressButton(ToolId::Cursor);
   showPage(page(kPositionPage));

@@ -24,13 +24,13 @@ class QWidget;
 
 namespace lumo {
 
-class CropPage;
+class CropAreaPage;
 class HandPage;
 class PositionPage;
 class RulerPage;
 class VersionModel;
 class VersionView;
-class WarpPage;
+class WarpAreaPage;
 class Workspace;
 class ZoomPage;
 
@@ -93,8 +93,8 @@ class ToolPalette : public QObject {
   HandPage& handPage() const { return *hand_; }
   RulerPage& rulerPage() const { return *ruler_; }
   PositionPage& positionPage() const { return *position_; }
-  CropPage& cropPage() const { return *crop_; }
-  WarpPage& warpPage() const { return *warp_; }
+  CropAreaPage& cropPage() const { return *crop_; }
+  WarpAreaPage& warpPage() const { return *warp_; }
 
  signals:
   // The effects page is to show the current layer (SkipChangeEvent set): when the layer
@@ -123,8 +123,8 @@ class ToolPalette : public QObject {
   HandPage* hand_ = nullptr;
   RulerPage* ruler_ = nullptr;
   PositionPage* position_ = nullptr;
-  CropPage* crop_ = nullptr;
-  WarpPage* warp_ = nullptr;
+  CropAreaPage* crop_ = nullptr;
+  WarpAreaPage* warp_ = nullptr;
 };
 
 }  // namespace lumo

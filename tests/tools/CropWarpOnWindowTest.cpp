@@ -13,8 +13,8 @@
 #include "engine/view/tools/CropTool.h"
 #include "engine/view/tools/WarpTool.h"
 #include "settings/MainSettings.h"
-#include "tools/CropPage.h"
-#include "tools/WarpPage.h"
+#include "tools/CropAreaPage.h"
+#include "tools/WarpAreaPage.h"
 
 namespace lumo {
 namespace {
@@ -40,8 +40,8 @@ class CropWarpTest : public ToolsTest {
   }
   QPushButton* pushButton(const char* name) { return window().findChild<QPushButton*>(name); }
   void key(int k) { QTest::keyClick(view()->viewport(), Qt::Key(k)); }
-  CropPage& cropPage() { return palette().cropPage(); }
-  WarpPage& warpPage() { return palette().warpPage(); }
+  CropAreaPage& cropPage() { return palette().cropPage(); }
+  WarpAreaPage& warpPage() { return palette().warpPage(); }
 };
 
 TEST_F(CropWarpTest, ADraggedAreaIsCroppedByEnterAsOneStepAndTheLayersKeepTheirPlace) {

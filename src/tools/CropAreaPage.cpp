@@ -1,7 +1,7 @@
-#include "tools/CropPage.h"
+#include "tools/CropAreaPage.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
+#include <tuple>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -11,36 +11,27 @@
 #include "core/Workspace.h"
 #include "engine/view/ToolCursors.h"
 #include "settings/Translation.h"
+#include "tools/OperationButtons.h"
 #include "tools/PageTexts.h"
 #include "tools/ToolPalette.h"
 
 namespace lumo {
 
-CropPage::CropPage(Workspace& workspace, ToolPalette& palette, QWidget* page)
+CropAreaPage::CropAreaPage(Workspace& workspace, ToolPalette& palette, QWidget* page)
     : QObject(page), workspace_(workspace), palette_(palette) {
   auto* layout = new QVBoxLayout(page);
   cmbCropType = listOf(page, "cmbCropType", {"Rectangle", "Perspective"});
   auto* typeLabel = captioned(new QLabel(page), "Crop type:");
   typeLabel->setBuddy(cmbCropType);
   setAccessibleKey(cmbCropType, "Crop type:");
-  btnOK_Crop = captioned(new QPushButton(page), "OK");
-  btnOK_Crop->setObjectName("btnOK_Crop");
-  btnCancel_Crop = captioned(new QPushButton(page), "Cancel");
-  btnCancel_Crop->setObjectName("btnCancel_Crop");
-  // Enabled by the view's crop events while a crop is in progress.
-  btnOK_Crop->setEnabled(false);
-  btnCancel_Crop->setEnabled(false);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(btnOK_Crop);
-  buttons->addWidget(btnCancel_Crop);
   layout->addWidget(typeLabel);
   layout->addWidget(cmbCropType);
-  layout->addLayout(buttons);
+  std::tie(btnOK_Crop, btnCancel_Crop) = addOperationButtons(page, layout, "btnOK_Crop", "btnCancel_Crop");
   layout->addStretch();
 
-  connect(cmbCropType, &QComboBox::currentIndexChanged, this, &CropPage::cmbCropTypeChange);
-  connect(btnOK_Crop, &QPushButton::clicked, this, &CropPage::btnOK_CropClick);
-  connect(btnCancel_Crop, &QPushButton::clicked, this, &CropPage::btnCancel_CropClick);
+  connect(cmbCropType, &QComboBox::currentIndexChanged, this, &CropAreaPage::cmbCropTypeChange);
+  connect(btnOK_Crop, &QPushButton::clicked, this, &CropAreaPage::btnOK_CropClick);
+  connect(btnCancel_Crop, &QPushButton::clicked, this, &CropAreaPage::btnCancel_CropClick);
   palette.setSteps(ToolId::CropArea,
                    {.configureView = [this](VersionView& view) {
                      palette_.setViewTool(view, tool_,
@@ -51,19 +42,19 @@ CropPage::CropPage(Workspace& workspace, ToolPalette& palette, QWidget* page)
                    }});
 }
 
-void CropPage::cmbCropTypeChange() {
+void CropAreaPage::cmbCropTypeChange() {
   if (workspace_.SkipChangeEvent) return;
   tool_.setMode(cmbCropType->currentIndex() == 1 ? CropMode::Perspective : CropMode::Rectangle);
 }
 
-void CropPage::btnOK_CropClick() {
+void CropAreaPage::btnOK_CropClick() {
   tool_.enact();
   emit workspace_.seams().UpdateHistoryList();
 }
 
-void CropPage::btnCancel_CropClick() { tool_.cancel(); }
+void CropAreaPage::btnCancel_CropClick() { tool_.cancel(); }
 
-void CropPage::offerArea(const QRectF& area, const char* hint) {
+void CropAreaPage::offerArea(const QRectF& area, const char* hint) {
   palette_.chooseTool(ToolId::CropArea);
   VersionView* view = workspace_.ActiveImageEnView();
   if (!view || view->tool() != &tool_) return;

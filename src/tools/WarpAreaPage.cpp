@@ -1,7 +1,7 @@
-#include "tools/WarpPage.h"
+#include "tools/WarpAreaPage.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
+#include <tuple>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -12,6 +12,7 @@
 #include "engine/view/ToolCursors.h"
 #include "settings/MainSettings.h"
 #include "settings/Translation.h"
+#include "tools/OperationButtons.h"
 #include "tools/PageTexts.h"
 #include "tools/ToolPalette.h"
 
@@ -25,7 +26,7 @@ int gripIndex(int count) { return count == 4 ? 0 : count == 8 ? 1 : 2; }
 
 }  // namespace
 
-WarpPage::WarpPage(Workspace& workspace, ToolPalette& palette, QWidget* page)
+WarpAreaPage::WarpAreaPage(Workspace& workspace, ToolPalette& palette, QWidget* page)
     : QObject(page), workspace_(workspace), palette_(palette) {
   auto* layout = new QVBoxLayout(page);
   cmbWarpType = listOf(page, "cmbWarpType", {"Warp", "Perspective"});
@@ -38,25 +39,15 @@ WarpPage::WarpPage(Workspace& workspace, ToolPalette& palette, QWidget* page)
   lblGripCount->setObjectName("lblGripCount");
   lblGripCount->setBuddy(cmbGripCount);
   setAccessibleKey(cmbGripCount, "Grips:");
-  btnOK_Warp = captioned(new QPushButton(page), "OK");
-  btnOK_Warp->setObjectName("btnOK_Warp");
-  btnCancel_Warp = captioned(new QPushButton(page), "Cancel");
-  btnCancel_Warp->setObjectName("btnCancel_Warp");
-  // Enabled by the view's transform events while a warp is in progress.
-  btnOK_Warp->setEnabled(false);
-  btnCancel_Warp->setEnabled(false);
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(btnOK_Warp);
-  buttons->addWidget(btnCancel_Warp);
   for (QWidget* w : std::initializer_list<QWidget*>{typeLabel, cmbWarpType, lblGripCount, cmbGripCount})
     layout->addWidget(w);
-  layout->addLayout(buttons);
+  std::tie(btnOK_Warp, btnCancel_Warp) = addOperationButtons(page, layout, "btnOK_Warp", "btnCancel_Warp");
   layout->addStretch();
 
-  connect(cmbWarpType, &QComboBox::currentIndexChanged, this, &WarpPage::cmbWarpTypeChange);
-  connect(cmbGripCount, &QComboBox::currentIndexChanged, this, &WarpPage::cmbGripCountChange);
-  connect(btnOK_Warp, &QPushButton::clicked, this, &WarpPage::btnOK_WarpClick);
-  connect(btnCancel_Warp, &QPushButton::clicked, this, &WarpPage::btnCancel_WarpClick);
+  connect(cmbWarpType, &QComboBox::currentIndexChanged, this, &WarpAreaPage::cmbWarpTypeChange);
+  connect(cmbGripCount, &QComboBox::currentIndexChanged, this, &WarpAreaPage::cmbGripCountChange);
+  connect(btnOK_Warp, &QPushButton::clicked, this, &WarpAreaPage::btnOK_WarpClick);
+  connect(btnCancel_Warp, &QPushButton::clicked, this, &WarpAreaPage::btnCancel_WarpClick);
   palette.setSteps(ToolId::WarpArea,
                    {.fillPage =
                         [this] { cmbGripCount->setCurrentIndex(gripIndex(workspace_.settings().fCurrentWarpToolGripCount)); },
@@ -69,7 +60,7 @@ WarpPage::WarpPage(Workspace& workspace, ToolPalette& palette, QWidget* page)
                     .pushSettings = [this] { cmbWarpTypeChange(); }});
 }
 
-void WarpPage::recordStep(VersionView& view) {
+void WarpAreaPage::recordStep(VersionView& view) {
   const QString caption = TranslateText("Warp / Perspective");
   const LayerStack& layers = view.version().Layers;
   const int current = layers.currentIndex();
@@ -85,12 +76,12 @@ void WarpPage::recordStep(VersionView& view) {
   }
 }
 
-void WarpPage::showHint(const QString& hint) {
+void WarpAreaPage::showHint(const QString& hint) {
   tool_.look.hint = hint;
   if (tool_.view()) tool_.view()->toolLookChanged();
 }
 
-void WarpPage::cmbWarpTypeChange() {
+void WarpAreaPage::cmbWarpTypeChange() {
   if (workspace_.SkipChangeEvent || palette_.isLayerToolActive()) return;
   currentWarpType_ = std::max(0, cmbWarpType->currentIndex());
   const bool warp = currentWarpType_ == 0;
@@ -107,20 +98,20 @@ void WarpPage::cmbWarpTypeChange() {
   lblGripCount->setEnabled(warp);
 }
 
-void WarpPage::cmbGripCountChange() {
+void WarpAreaPage::cmbGripCountChange() {
   if (workspace_.SkipChangeEvent) return;
   tool_.setGripCount(kGripCounts[std::clamp(cmbGripCount->currentIndex(), 0, 2)]);
   workspace_.settings().fCurrentWarpToolGripCount = tool_.gripCount();
 }
 
-void WarpPage::btnOK_WarpClick() {
+void WarpAreaPage::btnOK_WarpClick() {
   tool_.enact();
   emit workspace_.seams().UpdateHistoryList();
 }
 
-void WarpPage::btnCancel_WarpClick() { tool_.cancel(); }
+void WarpAreaPage::btnCancel_WarpClick() { tool_.cancel(); }
 
-void WarpPage::offerArea(int type, const QRectF& area, const char* hint) {
+void WarpAreaPage::offerArea(int type, const QRectF& area, const char* hint) {
   palette_.chooseTool(ToolId::WarpArea);
   VersionView* view = workspace_.ActiveImageEnView();
   if (!view || view->tool() != &tool_) return;

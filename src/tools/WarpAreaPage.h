@@ -18,10 +18,10 @@ class ToolPalette;
 class VersionView;
 class Workspace;
 
-class WarpPage : public QObject {
+class WarpAreaPage : public QObject {
   Q_OBJECT
  public:
-  WarpPage(Workspace& workspace, ToolPalette& palette, QWidget* page);
+  WarpAreaPage(Workspace& workspace, ToolPalette& palette, QWidget* page);
 
   void cmbWarpTypeChange();
   void cmbGripCountChange();

@@ -15,10 +15,10 @@ namespace lumo {
 class ToolPalette;
 class Workspace;
 
-class CropPage : public QObject {
+class CropAreaPage : public QObject {
   Q_OBJECT
  public:
-  CropPage(Workspace& workspace, ToolPalette& palette, QWidget* page);
+  CropAreaPage(Workspace& workspace, ToolPalette& palette, QWidget* page);
 
   void cmbCropTypeChange();
   void btnOK_CropClick();
