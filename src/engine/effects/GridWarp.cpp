@@ -7,6 +7,7 @@
 #include "engine/effects/EffectPixels.h"
 #include "engine/effects/MappedResample.h"
 #include "engine/effects/WorkingFormat.h"
+#include "platform/ParallelFor.h"
 
 namespace lumo {
 
@@ -97,44 +98,58 @@ QRectF WarpSurface::bounds() const {
   return QRectF(QPointF(x0, y0), QPointF(x1, y1));
 }
 
-QPointF WarpSurface::uvAt(QPointF origin, double scale, double x, double y, QPointF seed, bool& ok) const {
-  const QPointF p = origin + QPointF(x + 0.5, y + 0.5) * scale;
-  std::optional<QPointF> uv = find(p, seed);
-  // A far seed may lose the search; the corners' perspective is always near.
-  if (!uv) uv = find(p, fromPicture_.map(p));
-  ok = bool(uv);
-  return uv.value_or(seed);
+WarpMap::WarpMap(const WarpSurface& surface, QPointF origin, double scale, const QRect& rect)
+    : surface_(surface), origin_(origin), scale_(scale), rect_(rect) {
+  if (surface.perspective_ || rect.isEmpty()) return;
+  columns_ = (rect.width() - 1 + kNodeStep - 1) / kNodeStep + 1;
+  rows_ = (rect.height() - 1 + kNodeStep - 1) / kNodeStep + 1;
+  uv_.assign(size_t(columns_) * size_t(rows_), QPointF(kNone, kNone));
+  parallelFor(size_t(rows_), [this](size_t j) {
+    // Each node is searched from its left neighbour; the first from the corners' perspective.
+    QPointF seed = surface_.fromPicture_.map(node(0, int(j)));
+    for (int i = 0; i < columns_; ++i) {
+      const QPointF p = node(i, int(j));
+      std::optional<QPointF> uv = surface_.find(p, seed);
+      if (!uv) uv = surface_.find(p, surface_.fromPicture_.map(p));
+      if (uv) seed = *uv;
+      uv_[j * size_t(columns_) + size_t(i)] = uv.value_or(QPointF(kNone, kNone));
+    }
+  });
 }
 
-void WarpSurface::sourceRow(QPointF origin, double scale, int y, int x0, int count, float* sx, float* sy) const {
-  const auto inside = [](const QPointF& uv) {
-    return uv.x() >= 0 && uv.x() <= 1 && uv.y() >= 0 && uv.y() <= 1;
-  };
-  const auto write = [&](int i, const QPointF& uv, bool ok) {
-    if (!ok || !inside(uv)) {
+QPointF WarpMap::node(int i, int j) const {
+  return centre(rect_.left() + std::min(i * kNodeStep, rect_.width() - 1),
+                rect_.top() + std::min(j * kNodeStep, rect_.height() - 1));
+}
+
+void WarpMap::row(int y, int x0, int count, float* sx, float* sy) const {
+  const QRectF& area = surface_.area();
+  const auto write = [&](int i, const QPointF& uv) {
+    // NaN fails every comparison: outside.
+    if (!(uv.x() >= 0 && uv.x() <= 1 && uv.y() >= 0 && uv.y() <= 1)) {
       sx[i] = sy[i] = kNone;
       return;
     }
-    sx[i] = float(area_.x() + uv.x() * area_.width());
-    sy[i] = float(area_.y() + uv.y() * area_.height());
+    sx[i] = float(area.x() + uv.x() * area.width());
+    sy[i] = float(area.y() + uv.y() * area.height());
   };
-  if (count <= 0) return;
-  if (perspective_) {
-    for (int i = 0; i < count; ++i) write(i, fromPicture_.map(origin + QPointF(x0 + i + 0.5, y + 0.5) * scale), true);
+  if (surface_.perspective_) {
+    for (int i = 0; i < count; ++i) write(i, surface_.fromPicture_.map(centre(x0 + i, y)));
     return;
   }
-  bool okA = false;
-  QPointF a = uvAt(origin, scale, x0, y, fromPicture_.map(origin + QPointF(x0 + 0.5, y + 0.5) * scale), okA);
-  for (int start = 0;;) {
-    if (start == count - 1) {
-      write(start, a, okA);
-      return;
-    }
-    const int end = std::min(count - 1, start + kNodeStep);
-    bool okB = false;
-    const QPointF b = uvAt(origin, scale, x0 + end, y, a, okB);
-    for (int i = start; i < end; ++i) write(i, a + (b - a) * (double(i - start) / (end - start)), okA && okB);
-    a = b, okA = okB, start = end;
+  const int dy = y - rect_.top();
+  const int j0 = std::clamp(dy / kNodeStep, 0, rows_ - 1), j1 = std::min(j0 + 1, rows_ - 1);
+  const int y0 = std::min(j0 * kNodeStep, rect_.height() - 1), y1 = std::min(j1 * kNodeStep, rect_.height() - 1);
+  const double ty = y1 == y0 ? 0 : double(dy - y0) / (y1 - y0);
+  const auto at = [&](int i, int j) { return uv_[size_t(j) * size_t(columns_) + size_t(i)]; };
+  for (int k = 0; k < count; ++k) {
+    const int dx = x0 + k - rect_.left();
+    const int i0 = std::clamp(dx / kNodeStep, 0, columns_ - 1), i1 = std::min(i0 + 1, columns_ - 1);
+    const int xa = std::min(i0 * kNodeStep, rect_.width() - 1), xb = std::min(i1 * kNodeStep, rect_.width() - 1);
+    const double tx = xb == xa ? 0 : double(dx - xa) / (xb - xa);
+    const QPointF top = at(i0, j0) + (at(i1, j0) - at(i0, j0)) * tx;
+    const QPointF bottom = at(i0, j1) + (at(i1, j1) - at(i0, j1)) * tx;
+    write(k, top + (bottom - top) * ty);
   }
 }
 
@@ -144,8 +159,9 @@ Bitmap gridWarp(const Bitmap& source, const WarpSurface& surface) {
   const Bitmap working = toWorkingFormat(source, deep ? KernelDepth::Bits16 : KernelDepth::Bits8);
   Bitmap out = working;
   const QRect area = surface.bounds().toAlignedRect() & QRect(0, 0, source.width(), source.height());
-  resampleMapped(working, out, area, [&surface](int y, int x0, int count, float* sx, float* sy) {
-    surface.sourceRow(QPointF(0, 0), 1.0, y, x0, count, sx, sy);
+  const WarpMap map(surface, QPointF(0, 0), 1.0, area);
+  resampleMapped(working, out, area, [&map](int y, int x0, int count, float* sx, float* sy) {
+    map.row(y, x0, count, sx, sy);
   });
   return fromWorkingFormat(out, source.format());
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 
 #include "engine/effects/Projective.h"
@@ -33,21 +34,39 @@ class WarpSurface {
   // The box of the moved area.
   QRectF bounds() const;
 
-  // For every pixel of row y, x0 … x0 + count - 1 of a grid whose pixel (x, y) has its
-  // centre at origin + (x + 0.5, y + 0.5) × scale in picture coordinates: the source
-  // point it shows in picture coordinates, or NaN outside the moved area. The inverse is
-  // found exactly at every eighth pixel and blended between, which a smooth surface
-  // allows.
-  void sourceRow(QPointF origin, double scale, int y, int x0, int count, float* sx, float* sy) const;
 
  private:
+  friend class WarpMap;
   QPointF side(int which, double t) const;  // 0 top, 1 right, 2 bottom, 3 left; t from left or top
-  QPointF uvAt(QPointF origin, double scale, double x, double y, QPointF seed, bool& ok) const;
 
   QRectF area_;
   bool perspective_ = false;
   Projective toPicture_, fromPicture_;
   std::vector<QPointF> sides_[4];  // each side's grips, left to right or top to bottom
+};
+
+// Where the pixels of a grid show the source: the grid's pixel (x, y) has its centre at
+// origin + (x + 0.5, y + 0.5) × scale in picture coordinates (the picture itself, or a
+// view of it), and only `rect` of the grid is wanted. The inverse of the surface is found
+// exactly at every eighth pixel both ways and blended between, which a smooth surface
+// allows; the perspective is inverted at every pixel.
+class WarpMap {
+ public:
+  WarpMap(const WarpSurface& surface, QPointF origin, double scale, const QRect& rect);
+  // Pixels x0 … x0 + count - 1 of row y (inside `rect`): the source point each shows
+  // (picture coordinates), NaN for those outside the moved area.
+  void row(int y, int x0, int count, float* sx, float* sy) const;
+
+ private:
+  QPointF centre(double x, double y) const { return origin_ + QPointF(x + 0.5, y + 0.5) * scale_; }
+  QPointF node(int i, int j) const;  // its grid position
+
+  const WarpSurface& surface_;
+  QPointF origin_;
+  double scale_;
+  QRect rect_;
+  int columns_ = 0, rows_ = 0;
+  std::vector<QPointF> uv_;  // per node; NaN where the search failed
 };
 
 // `source` with `area` warped by its grips (picture coordinates of the bitmap) with the

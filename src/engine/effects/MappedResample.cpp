@@ -12,24 +12,21 @@ namespace {
 
 using effects::Layout;
 
-// The Catmull-Rom weights of the four pixels around a point `t` (0 … 1) past the second.
+// The Catmull-Rom weights of the four pixels around `position` (source pixel
+// coordinates), and the first of them.
 struct Taps {
   float w[4];
-  int at[4];
+  int first;
 };
 
-inline Taps taps(float position, int size) {
-  const float f = position - 0.5f;
+inline Taps taps(float position) {
+  // Far points (a perspective near its horizon) are kept where int holds them.
+  const float f = std::clamp(position - 0.5f, -8.0f, 1.0e8f);
   const float base = std::floor(f);
   const float t = f - base;
-  Taps k;
-  k.w[0] = ((-0.5f * t + 1.0f) * t - 0.5f) * t;
-  k.w[1] = (1.5f * t - 2.5f) * t * t + 1.0f;
-  k.w[2] = ((-1.5f * t + 2.0f) * t + 0.5f) * t;
-  k.w[3] = (0.5f * t - 0.5f) * t * t;
-  const int i = int(base);
-  for (int j = 0; j < 4; ++j) k.at[j] = std::clamp(i - 1 + j, 0, size - 1);
-  return k;
+  return {{((-0.5f * t + 1.0f) * t - 0.5f) * t, (1.5f * t - 2.5f) * t * t + 1.0f, ((-1.5f * t + 2.0f) * t + 0.5f) * t,
+           (0.5f * t - 0.5f) * t * t},
+          int(base) - 1};
 }
 
 template <class T>
@@ -50,25 +47,36 @@ void rows(const Bitmap& source, Bitmap& target, const QRect& area, const RowMap&
       uint8_t* outAlpha = alpha ? target.mutableAlphaScanline(y) : nullptr;
       for (int i = 0; i < area.width(); ++i) {
         if (std::isnan(sx[size_t(i)])) continue;
-        const Taps kx = taps(sx[size_t(i)], sw), ky = taps(sy[size_t(i)], sh);
+        const Taps kx = taps(sx[size_t(i)]), ky = taps(sy[size_t(i)]);
         float c[3] = {0, 0, 0}, a = 0;
-        for (int r = 0; r < 4; ++r) {
-          const T* row = effects::samples<T>(source, ky.at[r]);
-          float h[3] = {0, 0, 0};
-          for (int j = 0; j < 4; ++j) {
-            const T* p = row + 3 * kx.at[j];
-            h[0] += kx.w[j] * float(p[0]);
-            h[1] += kx.w[j] * float(p[1]);
-            h[2] += kx.w[j] * float(p[2]);
+        if (kx.first >= 0 && kx.first + 3 < sw && ky.first >= 0 && ky.first + 3 < sh) {
+          // Inside: four runs of four pixels, no edge to mind.
+          for (int r = 0; r < 4; ++r) {
+            const T* p = effects::samples<T>(source, ky.first + r) + 3 * kx.first;
+            const float h0 = kx.w[0] * p[0] + kx.w[1] * p[3] + kx.w[2] * p[6] + kx.w[3] * p[9];
+            const float h1 = kx.w[0] * p[1] + kx.w[1] * p[4] + kx.w[2] * p[7] + kx.w[3] * p[10];
+            const float h2 = kx.w[0] * p[2] + kx.w[1] * p[5] + kx.w[2] * p[8] + kx.w[3] * p[11];
+            c[0] += ky.w[r] * h0, c[1] += ky.w[r] * h1, c[2] += ky.w[r] * h2;
+            if (alpha) {
+              const uint8_t* q = source.alphaScanline(ky.first + r) + kx.first;
+              a += ky.w[r] * (kx.w[0] * q[0] + kx.w[1] * q[1] + kx.w[2] * q[2] + kx.w[3] * q[3]);
+            }
           }
-          c[0] += ky.w[r] * h[0];
-          c[1] += ky.w[r] * h[1];
-          c[2] += ky.w[r] * h[2];
-          if (alpha) {
-            const uint8_t* ar = source.alphaScanline(ky.at[r]);
-            float ha = 0;
-            for (int j = 0; j < 4; ++j) ha += kx.w[j] * float(ar[kx.at[j]]);
-            a += ky.w[r] * ha;
+        } else {
+          // At the edges the edge pixels repeat.
+          int xs[4], ys[4];
+          for (int j = 0; j < 4; ++j) {
+            xs[j] = std::clamp(kx.first + j, 0, sw - 1);
+            ys[j] = std::clamp(ky.first + j, 0, sh - 1);
+          }
+          for (int r = 0; r < 4; ++r) {
+            const T* row = effects::samples<T>(source, ys[r]);
+            for (int j = 0; j < 4; ++j) {
+              const T* p = row + 3 * xs[j];
+              const float w = ky.w[r] * kx.w[j];
+              c[0] += w * p[0], c[1] += w * p[1], c[2] += w * p[2];
+              if (alpha) a += w * source.alphaScanline(ys[r])[xs[j]];
+            }
           }
         }
         T* o = out + 3 * (area.left() + i);

@@ -190,10 +190,11 @@ void WarpTool::makePreview() {
   // Viewport pixel (x, y) has its centre at origin + (x + 0.5, y + 0.5) × scale in bitmap pixels.
   const QPointF origin = layer_.toBitmap(view()->viewToImage(QPointF(0, 0)));
   const double scale = 100.0 / view()->zoom() / layer_.scale.x();
+  const WarpMap map(s, origin, scale, shown);
   std::vector<float> sx(size_t(shown.width())), sy(size_t(shown.width()));
   const int w = source_.width(), h = source_.height();
   for (int y = 0; y < shown.height(); ++y) {
-    s.sourceRow(origin, scale, shown.top() + y, shown.left(), shown.width(), sx.data(), sy.data());
+    map.row(shown.top() + y, shown.left(), shown.width(), sx.data(), sy.data());
     auto* out = reinterpret_cast<QRgb*>(preview_.scanLine(y));
     for (int x = 0; x < shown.width(); ++x) {
       if (std::isnan(sx[size_t(x)])) continue;
