@@ -142,14 +142,16 @@ void WarpMap::row(int y, int x0, int count, float* sx, float* sy) const {
   const int y0 = std::min(j0 * kNodeStep, rect_.height() - 1), y1 = std::min(j1 * kNodeStep, rect_.height() - 1);
   const double ty = y1 == y0 ? 0 : double(dy - y0) / (y1 - y0);
   const auto at = [&](int i, int j) { return uv_[size_t(j) * size_t(columns_) + size_t(i)]; };
-  for (int k = 0; k < count; ++k) {
+  // Between two nodes the point moves by equal steps.
+  for (int k = 0; k < count;) {
     const int dx = x0 + k - rect_.left();
     const int i0 = std::clamp(dx / kNodeStep, 0, columns_ - 1), i1 = std::min(i0 + 1, columns_ - 1);
     const int xa = std::min(i0 * kNodeStep, rect_.width() - 1), xb = std::min(i1 * kNodeStep, rect_.width() - 1);
-    const double tx = xb == xa ? 0 : double(dx - xa) / (xb - xa);
-    const QPointF top = at(i0, j0) + (at(i1, j0) - at(i0, j0)) * tx;
-    const QPointF bottom = at(i0, j1) + (at(i1, j1) - at(i0, j1)) * tx;
-    write(k, top + (bottom - top) * ty);
+    const QPointF a = at(i0, j0) + (at(i0, j1) - at(i0, j0)) * ty, b = at(i1, j0) + (at(i1, j1) - at(i1, j0)) * ty;
+    const QPointF step = xb > xa ? (b - a) / (xb - xa) : QPointF();
+    const int end = xb > xa ? std::min(count, k + std::max(1, xb - dx)) : count;
+    QPointF uv = a + step * (dx - xa);
+    for (; k < end; ++k, uv += step) write(k, uv);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/view/ImageView.h"
 #include "engine/view/ToolCursors.h"
 #include "engine/view/ToolDrawing.h"
+#include "platform/ParallelFor.h"
 
 namespace lumo {
 
@@ -191,17 +192,20 @@ void WarpTool::makePreview() {
   const QPointF origin = layer_.toBitmap(view()->viewToImage(QPointF(0, 0)));
   const double scale = 100.0 / view()->zoom() / layer_.scale.x();
   const WarpMap map(s, origin, scale, shown);
-  std::vector<float> sx(size_t(shown.width())), sy(size_t(shown.width()));
   const int w = source_.width(), h = source_.height();
-  for (int y = 0; y < shown.height(); ++y) {
-    map.row(shown.top() + y, shown.left(), shown.width(), sx.data(), sy.data());
-    auto* out = reinterpret_cast<QRgb*>(preview_.scanLine(y));
+  uchar* bits = preview_.bits();  // made the image's own here, before the threads write
+  const qsizetype stride = preview_.bytesPerLine();
+  // Nearest pixels: a preview, made again at every move of the mouse.
+  parallelFor(size_t(shown.height()), [&](size_t y) {
+    std::vector<float> sx(size_t(shown.width())), sy(size_t(shown.width()));
+    map.row(shown.top() + int(y), shown.left(), shown.width(), sx.data(), sy.data());
+    auto* out = reinterpret_cast<QRgb*>(bits + stride * qsizetype(y));
     for (int x = 0; x < shown.width(); ++x) {
       if (std::isnan(sx[size_t(x)])) continue;
       const int px = std::clamp(int(sx[size_t(x)]), 0, w - 1), py = std::clamp(int(sy[size_t(x)]), 0, h - 1);
       out[x] = reinterpret_cast<const QRgb*>(source_.constScanLine(py))[px];
     }
-  }
+  });
 }
 
 QPolygonF WarpTool::outline() const {
