@@ -12,6 +12,7 @@
 #include "PaletteReaderFuzz.h"
 #include "PlugInReplyFuzz.h"
 #include "RtfReaderFuzz.h"
+#include "ScanFramesFuzz.h"
 #include "SeedProjects.h"
 
 namespace {
@@ -34,6 +35,7 @@ constexpr Target kTargets[] = {
     {"fuzz_exif_rows", lumo::makeSeedExifRows},
     {"fuzz_plugin_reply", lumo::makeSeedPlugInReplies},
     {"fuzz_recovery_info", lumo::makeSeedRecoveryInfos},
+    {"fuzz_scan_frames", lumo::makeSeedScans},
 };
 
 }  // namespace

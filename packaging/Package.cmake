@@ -18,8 +18,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://lumora.org/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Found by no library scan: Qt's Wayland platform plug-in, for a window on Wayland.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
+# Found by no library scan: Qt's Wayland platform plug-in, for a window on Wayland, and
+# xdg-mime, which "Set File Associations..." runs.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The synopsis, then the long description; CPack indents it and marks the empty lines.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "photo editor that keeps several versions of each photo

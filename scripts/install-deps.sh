@@ -14,6 +14,8 @@ packages=(
   zlib1g-dev libdeflate-dev libjpeg62-turbo-dev libpng-dev libtiff-dev libwebp-dev
   libgif-dev libopenjp2-7-dev libmagick++-dev libraw-dev libexiv2-dev liblcms2-dev
   libopencv-core-dev libopencv-imgproc-dev libopencv-photo-dev libsane-dev
+  # SANE's test backend, which the scanning tests scan from; xdg-mime for the file associations
+  libsane1 xdg-utils
   libdcmtk-dev libpoppler-cpp-dev libjxr-dev libheif-dev libglib2.0-dev
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
   xvfb dbus-daemon

@@ -5,11 +5,13 @@
 #include "batchdialog/BatchConverterDialog.h"
 #include "commands/ResizeImage.h"
 #include "dialogs/EncryptForm.h"
+#include "dialogs/FormCompare.h"
 #include "dialogs/ImageInfoForm.h"
 #include "commands/colour/RGBChannels.h"
 #include "filecommands/CullAndOpenDialog.h"
 #include "filecommands/FormNewImage.h"
 #include "rawimport/FormRAWImport.h"
+#include "shell/AboutBox.h"
 #include "tools/FormToolSizeAdjustment.h"
 #include "tools/FormTrackBar.h"
 #include "versions/VersionPresets.h"
@@ -19,7 +21,9 @@ namespace lumo {
 
 Forms::Forms(SettingsStore& store)
     : mainForm(std::make_unique<LumoraMainForm>(store)),
+      frmAboutBox(std::make_unique<TfrmAboutBox>(mainForm.get())),
       FormNewImage(std::make_unique<TFormNewImage>(mainForm.get())),
+      FormCompare(std::make_unique<TFormCompare>(mainForm.get())),
       FormImageInfo(std::make_unique<TFormImageInfo>(mainForm.get())),
       frmBatchConverter(std::make_unique<TfrmBatchConverter>(mainForm.get())),
       FormEncrypt(std::make_unique<TFormEncrypt>(mainForm.get())),

@@ -5,7 +5,6 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
-#include <QShortcut>
 #include <QWidget>
 #include <QtGlobal>
 
@@ -55,13 +54,12 @@ void MainActions::createAction(QWidget* window, const CommandRow& row) {
     submenus_.insert(name, menu);
   }
   if (row.flags & Hidden) {
-    action->setVisible(false);
-    // A hidden action ignores its shortcut; the window keeps the key working. trigger()
-    // still refuses while the command is disabled.
-    if (row.shortcut) {
-      auto* shortcut = new QShortcut(action->shortcut(), window);
-      connect(shortcut, &QShortcut::activated, action, &QAction::trigger);
-    }
+    // The menu holds a hidden stand-in with the command's caption: Qt keeps a hidden
+    // action disabled whatever it is told, which would take the shortcut with it.
+    auto* item = new QAction(action->text(), this);
+    item->setVisible(false);
+    connect(action, &QAction::changed, item, [item, action] { item->setText(action->text()); });
+    hiddenMenuItems_.insert(name, item);
   }
   const bool handled = row.flags & (Submenu | NoOperation);
   action->setEnabled(handled);
@@ -83,7 +81,7 @@ void MainActions::placeInMenus() {
       if (qstrcmp(kTopMenus[i], row.menu) == 0) menu = topMenus_[i];
     Q_ASSERT_X(menu, "MainActions", row.menu);
     if (row.name) {
-      menu->addAction(byName_.value(row.name));
+      menu->addAction(hiddenMenuItems_.value(row.name, byName_.value(row.name)));
     } else {
       QAction* separator = menu->addSeparator();
       if (row.flags & Hidden) separator->setVisible(false);

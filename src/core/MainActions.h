@@ -68,6 +68,7 @@ class MainActions : public QObject {
   QHash<const QAction*, Command> commands_;
   std::vector<QMenu*> topMenus_;
   QHash<QString, QMenu*> submenus_;
+  QHash<QString, QAction*> hiddenMenuItems_;  // what the menus show of hidden commands
   QHash<int, QActionGroup*> groups_;
   QActionGroup* zoomFilterGroup_ = nullptr;
   QActionGroup* colorModeGroup_ = nullptr;

@@ -86,6 +86,7 @@ const std::vector<Entry>& entries() {
       boolean("CurrentShowRulers", &M::fCurrentShowRulers),
       text("CurrentLanguage", &M::CurrentLanguage),
       integer("AutosaveMinutes", &M::fAutosaveMinutes, 0, kMaxAutosaveMinutes),
+      text("ScannerName", &M::fScannerName),
 
       text("SaveFile_RecentExtension", &M::fSaveFile_RecentExtension),
       text("SaveFile_RecentFolder", &M::fSaveFile_RecentFolder),

@@ -27,6 +27,7 @@ struct MainSettings {
   QString CurrentLanguage;  // empty: chosen from the system
   // Minutes between recovery copies of a document with unsaved changes; 0: none.
   int32_t fAutosaveMinutes = 5;
+  QString fScannerName;  // the SANE device chosen by "Select Scanner..."; empty: the first
 
   // File dialogs and formats.
   QString fSaveFile_RecentExtension = ".jpg";

@@ -13,7 +13,8 @@ namespace lumo {
 
 namespace {
 
-constexpr char kCaption[] = "captionKey", kItems[] = "itemKeys", kHint[] = "hintKey", kAccessible[] = "accessibleKey";
+constexpr char kCaption[] = "captionKey", kItems[] = "itemKeys", kHint[] = "hintKey", kAccessible[] = "accessibleKey",
+               kSuffixes[] = "itemSuffixes";
 
 void translateWidget(QWidget* w) {
   if (const QString key = w->property(kCaption).toString(); !key.isEmpty()) {
@@ -29,7 +30,9 @@ void translateWidget(QWidget* w) {
     const QSignalBlocker quiet(box);  // the choice itself does not change
     const int chosen = box->currentIndex();
     const QStringList keys = w->property(kItems).toStringList();
-    for (int i = 0; i < keys.size() && i < box->count(); ++i) box->setItemText(i, TranslateText(keys[i]));
+    const QStringList suffixes = w->property(kSuffixes).toStringList();
+    for (int i = 0; i < keys.size() && i < box->count(); ++i)
+      box->setItemText(i, TranslateText(keys[i]) + (i < suffixes.size() ? suffixes[i] : QString()));
     box->setCurrentIndex(chosen >= 0 ? chosen : 0);
   }
   if (const QString key = w->property(kHint).toString(); !key.isEmpty()) {
@@ -53,6 +56,11 @@ void setItemKeys(QComboBox* box, std::initializer_list<const char*> keys) {
   box->setProperty(kItems, list);
   const QSignalBlocker quiet(box);
   while (box->count() < list.size()) box->addItem(QString());
+  translateWidget(box);
+}
+
+void setItemSuffixes(QComboBox* box, const QStringList& suffixes) {
+  box->setProperty(kSuffixes, suffixes);
   translateWidget(box);
 }
 

@@ -5,6 +5,8 @@
 // accessible name.
 #include <initializer_list>
 
+#include <QStringList>
+
 class QComboBox;
 class QWidget;
 
@@ -16,6 +18,8 @@ W* captioned(W* widget, const char* key);
 void setCaptionKey(QWidget* widget, const char* key);
 // The items of a list.
 void setItemKeys(QComboBox* box, std::initializer_list<const char*> keys);
+// Untranslated endings of items of such a list (" 2" after a translated "Diagonal").
+void setItemSuffixes(QComboBox* box, const QStringList& suffixes);
 // A list named `name` on `parent` holding those items.
 QComboBox* listOf(QWidget* parent, const char* name, std::initializer_list<const char*> keys);
 // The hint, which is also the accessible name (for buttons that show only a picture, and

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "commands/Rasterize.h"
 #include "core/MainActions.h"
 #include "core/ProgramSeams.h"
 #include "core/VersionView.h"
@@ -20,7 +21,11 @@
 #include "settings/MainSettings.h"
 #include "settings/Translation.h"
 #include "tools/CropAreaPage.h"
+#include "tools/BrushPage.h"
+#include "tools/ColorPickerPage.h"
+#include "tools/EraserPage.h"
 #include "tools/HandPage.h"
+#include "tools/PencilPage.h"
 #include "tools/PageTexts.h"
 #include "tools/PositionPage.h"
 #include "tools/RulerPage.h"
@@ -96,6 +101,15 @@ ToolPalette::ToolPalette(Workspace& workspace, QWidget* panelTop, QWidget* panel
   position_ = new PositionPage(workspace, *this, page(kPositionPage));
   crop_ = new CropAreaPage(workspace, *this, page("TabCardCropAreaTool"));
   warp_ = new WarpAreaPage(workspace, *this, page("TabCardWarpAreaTool"));
+  pencil_ = new PencilPage(workspace, *this, paintTool_, page("tabCardPencilTool"));
+  brush_ = new BrushPage(workspace, *this, paintTool_, page("TabCardBrushTool"));
+  eraser_ = new EraserPage(workspace, *this, paintTool_, page("tabCardEraserTool"));
+  colorPicker_ = new ColorPickerPage(workspace, *this, page("tabCardColorPickerTool"));
+  // A stroke on a vector layer asks first whether to make it an image layer.
+  paintTool_.beforePaintingVectorLayer = [this](int) {
+    VersionView* view = workspace_.ActiveImageEnView();
+    return view && RasterizeBeforeProcessing(view->model(), true);
+  };
   // As designed: the layer tool's button down and the "Position" page shown.
   pressButton(ToolId::Cursor);
   showPage(page(kPositionPage));

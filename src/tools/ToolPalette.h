@@ -16,6 +16,7 @@
 #include <QPointer>
 
 #include "engine/view/ViewTool.h"
+#include "engine/view/tools/PaintTool.h"
 #include "tools/ToolTable.h"
 
 class QTabWidget;
@@ -25,7 +26,11 @@ class QWidget;
 namespace lumo {
 
 class CropAreaPage;
+class BrushPage;
+class ColorPickerPage;
+class EraserPage;
 class HandPage;
+class PencilPage;
 class PositionPage;
 class RulerPage;
 class VersionModel;
@@ -95,6 +100,12 @@ class ToolPalette : public QObject {
   PositionPage& positionPage() const { return *position_; }
   CropAreaPage& cropPage() const { return *crop_; }
   WarpAreaPage& warpPage() const { return *warp_; }
+  PencilPage& pencilPage() const { return *pencil_; }
+  BrushPage& brushPage() const { return *brush_; }
+  EraserPage& eraserPage() const { return *eraser_; }
+  ColorPickerPage& colorPickerPage() const { return *colorPicker_; }
+  // The one painting tool of the pencil, the brush and the eraser.
+  PaintTool& paintTool() { return paintTool_; }
 
  signals:
   // The effects page is to show the current layer (SkipChangeEvent set): when the layer
@@ -125,6 +136,11 @@ class ToolPalette : public QObject {
   PositionPage* position_ = nullptr;
   CropAreaPage* crop_ = nullptr;
   WarpAreaPage* warp_ = nullptr;
+  PaintTool paintTool_;
+  PencilPage* pencil_ = nullptr;
+  BrushPage* brush_ = nullptr;
+  EraserPage* eraser_ = nullptr;
+  ColorPickerPage* colorPicker_ = nullptr;
 };
 
 }  // namespace lumo

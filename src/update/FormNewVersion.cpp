@@ -15,7 +15,7 @@
 #include "core/Prompter.h"
 #include "platform/UserFolders.h"
 #include "settings/Translation.h"
-#include "update/DesktopOpen.h"
+#include "platform/DesktopOpen.h"
 #include "update/HttpTransfer.h"
 #include "update/InstallerDownload.h"
 #include "update/NewVersionCheck.h"

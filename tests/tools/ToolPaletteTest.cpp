@@ -20,6 +20,7 @@
 #include "engine/widgets/ColorButton.h"
 #include "settings/MainSettings.h"
 #include "settings/Translation.h"
+#include "tools/ColorPickerPage.h"
 #include "tools/NumericEdit.h"
 #include "tools/PositionPage.h"
 #include "tools/RulerPage.h"
@@ -33,8 +34,9 @@ const QStringList kButtons = {
     "btnShapeTool",  "btnLineTool",   "btnPencilTool",      "btnBrushTool",  "btnRetouchTool",
     "btnCloneTool",  "btnEraserTool", "btnFillTool",        "btnColorPickerTool", "btnRulerTool",
     "btnHealingTool", "btnCropAreaTool", "btnWarpAreaTool", "btnPolylineTool", "btnPathTool"};
-const QStringList kLanded = {"btnZoomTool",  "btnHandTool",     "btnCursorTool",
-                             "btnRulerTool", "btnCropAreaTool", "btnWarpAreaTool"};
+const QStringList kLanded = {"btnZoomTool",   "btnHandTool",   "btnCursorTool", "btnRulerTool",
+                             "btnPencilTool", "btnBrushTool",  "btnEraserTool", "btnColorPickerTool",
+                             "btnCropAreaTool", "btnWarpAreaTool"};
 
 TEST_F(ToolsTest, TheButtonsAndPagesAsDesignedWithOnlyPositionShownAndNothingEnabledWithoutAPicture) {
   LumoraMainForm& w = window();
@@ -221,8 +223,12 @@ TEST_F(ToolsTest, ALayerSelectedOnTheViewRefreshesTheWindowAndADoubleClickChoose
   const int shape = addLayer(LayerKind::ielkShape, {100, 100, 80, 60});
   view()->version().Layers.selectOnly(0);
   view()->updateImage();
+  // The background made current behind the window's back: the window is told, as a
+  // selection on the view or in the layers list tells it.
+  emit window().seams().UpdateOperationAndOpacityControls();
+  window().UpdateButtonStatus();
   QTest::mouseClick(button("btnCursorTool"), Qt::LeftButton);
-  EXPECT_FALSE(button("btnLayerRemove") && button("btnLayerRemove")->isEnabled());
+  EXPECT_FALSE(button("btnLayerRemove")->isEnabled());
   QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, shown({140, 130}));
   EXPECT_EQ(view()->version().Layers.currentIndex(), shape);
   EXPECT_TRUE(visibleTabs().contains("TabCardEffects"));
@@ -252,8 +258,7 @@ TEST_F(ToolsTest, InteractionEventsEnableTheButtonsOfTheOperations) {
   finish->setEnabled(false);
   row->addWidget(finish);
   made["btnFinish3"] = finish;
-  auto* picked = new ColorButton({}, strip);
-  picked->setObjectName("btnColorPickerColorPicker");
+  ColorButton* picked = palette().colorPickerPage().btnColorPickerColorPicker;
   auto enabled = [&] {
     QString states;
     for (const char* name : {"btnCancel_Crop", "btnOK_Crop", "btnFinish3", "btnCancel_Warp", "btnOK_Warp"})
@@ -345,8 +350,8 @@ TEST_F(ToolsTest, ContextMenusAreMadeOfTheCommandsAndTheZoomCommandsWork) {
   for (QAction* a : menu->actions()) names << (a->isSeparator() ? "-" : a->objectName());
   EXPECT_EQ(names, QStringList({"ActionLayerArrange0", "ActionLayerDuplicate", "ActionLayerRemove",
                                 "ActionLayerConvertToImage", "-", "ActionLayerSelectAll", "ActionLayerDeselectAll"}));
-  // A command whose piece is not there yet shows disabled.
-  EXPECT_FALSE(window().actions().action("ActionLayerConvertToImage")->isEnabled());
+  // The menu's commands are the window's: enabled once their piece gave them a handler.
+  EXPECT_TRUE(window().actions().action("ActionLayerConvertToImage")->isEnabled());
   QTest::mouseClick(button("btnHandTool"), Qt::LeftButton);
   menu = view()->contextMenu();
   ASSERT_EQ(menu->actions().size(), 4);

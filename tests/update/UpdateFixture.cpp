@@ -8,7 +8,7 @@
 #include "platform/UserFolders.h"
 #include "settings/Translation.h"
 #include "support/WidgetEnvironment.h"
-#include "update/DesktopOpen.h"
+#include "platform/DesktopOpen.h"
 #include "update/FormNewVersion.h"
 #include "update/HttpTransfer.h"
 #include "update/NewVersionCheck.h"

@@ -54,8 +54,10 @@ class RegionStep final : public HistoryStep {
         pixelBytes += byteOf(g1) - byteOf(g0);
         alphaBytes += hasAlpha_ ? size_t(g1 - g0) : 0;
       });
-    pixels_.reserve(pixels_.size() + pixelBytes);
-    alpha_.reserve(alpha_.size() + alphaBytes);
+    // Grown by half at least, so that a stroke captured dab by dab costs no more than
+    // one capture of all it reached.
+    growFor(pixels_, pixelBytes);
+    growFor(alpha_, alphaBytes);
     for (int y = area.top(); y <= area.bottom(); ++y) {
       std::vector<Span>& spans = row(y);
       const size_t before = spans.size();
@@ -158,6 +160,11 @@ class RegionStep final : public HistoryStep {
       at = std::max(at, span.x1);
     }
     if (at < x1) gap(at, x1);
+  }
+
+  static void growFor(ByteBuffer& buffer, size_t more) {
+    const size_t needed = buffer.size() + more;
+    if (needed > buffer.capacity()) buffer.reserve(std::max(needed, buffer.capacity() + buffer.capacity() / 2));
   }
 
   static void sortRow(std::vector<Span>& row) {

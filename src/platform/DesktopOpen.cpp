@@ -1,4 +1,4 @@
-#include "update/DesktopOpen.h"
+#include "platform/DesktopOpen.h"
 
 #include <QDesktopServices>
 

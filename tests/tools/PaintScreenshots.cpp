@@ -1,0 +1,124 @@
+// `paint_screenshots OUTDIR`: the real window with the example photo open and a grey
+// layer over it, painted with the mouse: a stroke of the pencil, of the brush with each
+// type and fill, and of the eraser, saved as PNG files in OUTDIR (the window, the view
+// and the composed picture) to look at under Xvfb.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/DarkStyle.h"
+#include "app/LumoraMainForm.h"
+#include "core/Forms.h"
+#include "core/VersionView.h"
+#include "engine/render/Compositor.h"
+#include "platform/SettingsStore.h"
+#include "platform/UserFolders.h"
+#include "settings/MainSettings.h"
+#include "support/Screenshots.h"
+#include "tools/BrushPage.h"
+#include "tools/EraserPage.h"
+#include "tools/NumericEdit.h"
+#include "tools/PencilPage.h"
+#include "tools/ToolPalette.h"
+
+using namespace lumo;
+
+using testing::saveScreenshot;
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  applyDarkStyle(app);
+  const std::optional<QDir> folder = testing::screenshotFolder(argc, argv, "paint_screenshots");
+  if (!folder) return 2;
+  const QDir& out = *folder;
+  QTemporaryDir root;
+  setUserFoldersRoot(root.path(), QStringLiteral(LUMO_SOURCE_DIR "/data"));
+  SettingsStore store(QDir(root.path()).filePath("settings.ini"));
+  Forms forms(store);
+  LumoraMainForm& window = *forms.mainForm;
+  window.resize(1280, 800);
+  window.show();
+  (void)QTest::qWaitForWindowExposed(&window, 5000);
+  VersionView* view = window.CreateEditorTab(QStringLiteral(LUMO_SOURCE_DIR "/data/examples/photo.jpg"), false);
+  if (!view) return 1;
+  // A grey layer over the middle of the photo, painted on.
+  {
+    VersionModel& version = view->model();
+    History::Transaction step = version.begin("Add Layer", StepKind::Stack);
+    auto layer = std::make_unique<ImageLayer>();
+    const QSize size = version.layers().background()->bitmap.isNull()
+                           ? QSize(1600, 1200)
+                           : QSize(version.layers().background()->bitmap.width() * 3 / 4,
+                                   version.layers().background()->bitmap.height() * 3 / 4);
+    layer->bitmap = Bitmap(size.width(), size.height(), PixelFormat::ie24RGB);
+    layer->bitmap.fill(150);
+    layer->setRect(QRectF(QPointF(size.width() / 6.0, size.height() / 6.0), QSizeF(size)));
+    const int index = version.layers().add(std::move(layer));
+    step.commit();
+    version.layers().selectOnly(index);
+    version.layers().setCurrentIndex(index);
+  }
+  view->fit();
+  QCoreApplication::processEvents();
+  ToolPalette& palette = window.toolPalette();
+  const QRectF layerRect = view->version().Layers.current()->rect();
+  QWidget* surface = view->viewport();
+  // A wavy stroke across the layer at `row` (0 top ... 1 bottom).
+  auto stroke = [&](double row) {
+    const double y = layerRect.top() + layerRect.height() * row;
+    QPoint at = view->imageToView(QPointF(layerRect.left() + 40, y)).toPoint();
+    QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, at);
+    for (int i = 1; i <= 24; ++i) {
+      const double x = layerRect.left() + 40 + (layerRect.width() - 80) * i / 24.0;
+      at = view->imageToView(QPointF(x, y + (i % 2 ? 1 : -1) * layerRect.height() * 0.03)).toPoint();
+      QTest::mouseMove(surface, at);
+    }
+    QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, at);
+  };
+  MainSettings& settings = window.settings();
+  settings.fCurrentBrushColor = 0x2040E0;  // red
+  settings.fCurrentPencilSize = 8;
+  palette.chooseTool(ToolId::Pencil);
+  stroke(0.08);
+  settings.fCurrentBrushWidth = settings.fCurrentBrushHeight = 40;
+  settings.fCurrentBrushFeathering = 12;
+  settings.fCurrentBrushOpacity = 70;
+  struct Brush {
+    int type;
+    bool textureEffect;
+    int shape;
+  };
+  const Brush brushes[] = {{0, false, 0}, {1, false, 2}, {2, false, 0}, {3, false, 1}, {0, true, 0}};
+  double row = 0.2;
+  for (const Brush& b : brushes) {
+    settings.fCurrentBrushType = b.type;
+    settings.fCurrentBrushTextureEffect = b.textureEffect;
+    settings.fCurrentBrushShape = b.shape;
+    settings.fCurrentBrushSpray_Density = 8;
+    settings.fCurrentBrushGradient_Type = 2;
+    settings.fCurrentBrushGradient_Color1 = 0x00FFFF;
+    settings.fCurrentBrushGradient_Color2 = 0xFF2000;
+    palette.chooseTool(ToolId::Brush);
+    stroke(row);
+    row += 0.14;
+  }
+  settings.fCurrentEraserWidth = settings.fCurrentEraserHeight = 60;
+  settings.fCurrentEraser_Standard_Feathering = 15;
+  palette.chooseTool(ToolId::Eraser);
+  stroke(0.93);
+  QCoreApplication::processEvents();
+  bool ok = saveScreenshot(window, out.filePath("paint_window.png"));
+  ok &= saveScreenshot(*view, out.filePath("paint_view.png"));
+  ok &= composeLayers(view->version().Layers).save(out.filePath("paint_picture.png"));
+  settings.fCurrentBrushType = 1;  // the gradient card with its list
+  for (const auto& [tool, name] : {std::pair{ToolId::Brush, "paint_brush_page.png"}, std::pair{ToolId::Pencil, "paint_pencil_page.png"},
+                                   std::pair{ToolId::ColorPicker, "paint_picker_page.png"}}) {
+    palette.chooseTool(tool);
+    QCoreApplication::processEvents();
+    ok &= saveScreenshot(*palette.pcControls(), out.filePath(name));
+  }
+  return ok ? 0 : 1;
+}
