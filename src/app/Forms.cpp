@@ -5,6 +5,7 @@
 #include "batchdialog/BatchConverterDialog.h"
 #include "commands/ResizeImage.h"
 #include "dialogs/EncryptForm.h"
+#include "dialogs/FormCompare.h"
 #include "dialogs/ImageInfoForm.h"
 #include "commands/colour/RGBChannels.h"
 #include "filecommands/CullAndOpenDialog.h"
@@ -22,6 +23,7 @@ Forms::Forms(SettingsStore& store)
     : mainForm(std::make_unique<LumoraMainForm>(store)),
       frmAboutBox(std::make_unique<TfrmAboutBox>(mainForm.get())),
       FormNewImage(std::make_unique<TFormNewImage>(mainForm.get())),
+      FormCompare(std::make_unique<TFormCompare>(mainForm.get())),
       FormImageInfo(std::make_unique<TFormImageInfo>(mainForm.get())),
       frmBatchConverter(std::make_unique<TfrmBatchConverter>(mainForm.get())),
       FormEncrypt(std::make_unique<TFormEncrypt>(mainForm.get())),

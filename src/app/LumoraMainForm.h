@@ -34,6 +34,8 @@ class ClosePageControlHandler;
 class FramelessWindow;
 struct Forms;
 class HistoryPanel;
+class LayersController;
+class SamplesPanel;
 class MainActions;
 class PlugInCommands;
 class SettingsStore;
@@ -122,6 +124,7 @@ class LumoraMainForm : public QWidget, public Workspace {
   const MainActions& actions() const { return *actions_; }
   HistoryPanel& historyPanel() const { return *history_; }
   ToolPalette& toolPalette() const { return *palette_; }
+  LayersController& layers() const { return *layers_; }
   ProgramSeams& seams() override { return seams_; }
   RecentFiles& recentFiles() override { return recent_; }
   void rebuildRecentMenu() override;  // the "Open Recent" submenu from the recent list
@@ -224,7 +227,9 @@ class LumoraMainForm : public QWidget, public Workspace {
   StatusBar* pnlStatus = nullptr;
   VersionsPanel* versions_ = nullptr;
   HistoryPanel* history_ = nullptr;
+  SamplesPanel* samples_ = nullptr;
   ToolPalette* palette_ = nullptr;
+  LayersController* layers_ = nullptr;
 };
 
 }  // namespace lumo

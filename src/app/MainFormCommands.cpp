@@ -26,6 +26,7 @@
 #include "app/FramelessWindow.h"
 #include "app/HistoryPanel.h"
 #include "app/LumoraMainForm.h"
+#include "layers/LayersController.h"
 #include "core/MainActions.h"
 #include "core/Prompter.h"
 #include "app/StartScreen.h"
@@ -33,7 +34,9 @@
 #include "app/TitleBar.h"
 #include "core/VersionView.h"
 #include "dialogs/Histogram.h"
+#include "dialogs/CompareCommand.h"
 #include "dialogs/InfoCommands.h"
+#include "samples/SamplesPanel.h"
 #include "document/Document.h"
 #include "batchdialog/BatchConverterDialog.h"
 #include "versions/VersionsPanel.h"
@@ -107,10 +110,12 @@ void LumoraMainForm::bindCommands() {
   (new ColourCommands(*this, this))->bindActions(a);
   (new InfoCommands(*this, this))->bindActions(a);
   (new ShellCommands(*this, this))->bindActions(a);
+  bindCompareCommand(*this, a);
   plugIns_ = new PlugInCommands(*this, this);
   connect(&seams_, &ProgramSeams::UpdateThirdPartyFiltersList, plugIns_, &PlugInCommands::UpdateThirdPartyFiltersList);
   bindCommandButtons(this, a);
   palette_->bindCommands();
+  layers_->bindCommands();
 
   // The start screen's buttons are the open and new commands, enabled as they are.
   for (auto [button, name] : {std::pair{panStartScreen->btnStartOpen, "ActionOpen"},
@@ -158,6 +163,7 @@ void LumoraMainForm::UpdateButtonStatus() {
   CommandState state;
   VersionView* view = ActiveImageEnView();
   state.tabCount = tabCount();
+  state.samplesShown = samples_ ? samples_->shownCount() : 0;
   if (view) {
     state.hasView = true;
     const LayerStack& layers = view->version().Layers;

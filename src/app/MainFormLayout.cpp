@@ -27,6 +27,8 @@
 #include "commands/CommandButtons.h"
 #include "commands/plugins/PlugInCommands.h"
 #include "engine/render/VectorPaint.h"
+#include "layers/LayersController.h"
+#include "samples/SamplesPanel.h"
 #include "settings/Translation.h"
 #include "tools/ToolPalette.h"
 #include "versions/VersionPresets.h"
@@ -143,6 +145,9 @@ void LumoraMainForm::buildLayout() {
           [this] { btnCreateVersionsUsingPresetsClick(*this); });
   history_ = new HistoryPanel(*this, PageControlHistoryAndSamples->findChild<QWidget*>("TabSheet1"));
   connect(&seams_, &ProgramSeams::UpdateHistoryList, history_, &HistoryPanel::UpdateHistoryList);
+  layers_ = new LayersController(*this, *palette_, PageControlLayersAndVersions->findChild<QWidget*>("TabSheetLayers"));
+  samples_ = new SamplesPanel(*this, PageControlHistoryAndSamples->findChild<QWidget*>("TabSheetSamples"));
+  connect(&seams_, &ProgramSeams::UpdateSamples, samples_, &SamplesPanel::UpdateSamples);
   right->addWidget(PageControlTools, 2);
   right->addWidget(PageControlLayersAndVersions, 3);
   right->addWidget(PageControlHistoryAndSamples, 2);
@@ -223,7 +228,9 @@ void LumoraMainForm::TranslateInterface() {
   panStartScreen->translate();
   versions_->translate();
   history_->translate();
+  samples_->translate();
   palette_->translate();
+  layers_->translate();
   plugIns_->translate();
   TitleBarPanel1->retranslate();
   pnlStatus->Label2->setText(TranslateText("Zoom") + ":");

@@ -11,6 +11,7 @@ class TFormCullAndOpenDialog;
 class TfrmBatchConverter;
 class TabsList;
 class TFormNewImage;
+class TFormCompare;
 class TFormImageInfo;
 class TFormEncrypt;
 class TFormPresetEditor;
@@ -28,6 +29,7 @@ struct Forms {
   std::unique_ptr<LumoraMainForm> mainForm;
   std::unique_ptr<TfrmAboutBox> frmAboutBox;
   std::unique_ptr<TFormNewImage> FormNewImage;
+  std::unique_ptr<TFormCompare> FormCompare;
   std::unique_ptr<TFormImageInfo> FormImageInfo;
   std::unique_ptr<TfrmBatchConverter> frmBatchConverter;
   std::unique_ptr<TFormEncrypt> FormEncrypt;

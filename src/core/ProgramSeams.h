@@ -7,6 +7,8 @@
 
 namespace lumo {
 
+class VersionModel;
+
 class ProgramSeams : public QObject {
   Q_OBJECT
  signals:
@@ -15,6 +17,9 @@ class ProgramSeams : public QObject {
   void UpdateOperationAndOpacityControls();                 // the layers panel's blend and opacity
   void UpdateLayerCopyToList();                             // the layers panel's copy-to list
   void AttachLayersList(QWidget* view);                     // the layers thumbnail list (nullptr: detach)
+  // A tool made layer `LayerIdx` of `version`, inside its own step: it gets what every
+  // new layer gets (the layers panel).
+  void ImageEnViewNewLayer(VersionModel* version, int LayerIdx);
   void UpdateTabsOfPageControlLeftTop(const QString& page); // the tool palette's option page
   void CursorToolClick();                                   // the layer tool button, pressed and run
   void UpdateSamples();                                     // the samples panel

@@ -129,4 +129,11 @@ int ShowTranslatedMessage(const QString& text, MessageKind kind, int buttons, in
 
 void ShowPlainMessage(const QString& text) { prompter().plainMessage(text); }
 
+QString fileDialogFilter(const QString& pipeFilter) {
+  const QStringList parts = pipeFilter.split('|');
+  QStringList entries;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) entries << parts[i] + " (" + parts[i + 1] + ")";
+  return entries.join(";;");
+}
+
 }  // namespace lumo

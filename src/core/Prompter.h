@@ -48,6 +48,9 @@ class Prompter {
   virtual std::optional<TColor> askColor(TColor current);
 };
 
+// A filter of the "Caption|*.ext|Caption|*.ext" form as the file dialogs take it.
+QString fileDialogFilter(const QString& pipeFilter);
+
 // The program's colour selector, which the window sets up; empty until then.
 std::function<std::optional<TColor>(TColor current)>& ColorSelectorDialog();
 

@@ -25,7 +25,7 @@
 #include "dialogs/ColorSelUpDown.h"
 #include "dialogs/PaletteFile.h"
 #include "dialogs/PaletteGrid.h"
-#include "settings/NameRule.h"
+#include "core/NamePrompt.h"
 #include "settings/Translation.h"
 
 // The button pictures and the picker's cursor live in this library's resources.
@@ -482,23 +482,9 @@ void TfrmColorSelector::Saturation1Click() { sortBy(Saturation1); }
 
 std::optional<QString> TfrmColorSelector::askCategoryName(const QString& caption, const QString& value,
                                                           const QString& unchanged) {
-  const std::optional<QString> typed = prompter().inputText(caption, TranslateText("Specify new name:"), value);
-  if (!typed) return std::nullopt;
-  QStringList taken;
-  for (int i = 0; i < cmbCategories->count(); ++i)
-    if (cmbCategories->itemText(i).compare(unchanged, Qt::CaseInsensitive) != 0) taken << cmbCategories->itemText(i);
-  const NameCheck check = checkName(*typed, kExtension, taken);
-  if (!unchanged.isEmpty() && check.name.compare(unchanged, Qt::CaseInsensitive) == 0) return std::nullopt;
-  switch (check.problem) {
-    case NameProblem::None: return check.name;
-    case NameProblem::Empty: return std::nullopt;
-    case NameProblem::Invalid: ShowTranslatedMessage(invalidNameWarning(), MessageKind::Warning, mbOK); break;
-    case NameProblem::Duplicate:
-      ShowTranslatedMessage(TranslateText("Category with the same name already exists. Please enter another name."),
-                            MessageKind::Warning, mbOK);
-      break;
-  }
-  return std::nullopt;
+  QStringList existing;
+  for (int i = 0; i < cmbCategories->count(); ++i) existing << cmbCategories->itemText(i);
+  return lumo::askCategoryName(caption, value, unchanged, kExtension, existing);
 }
 
 void TfrmColorSelector::btnAddCategoryClick() {

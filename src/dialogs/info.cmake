@@ -7,3 +7,9 @@ target_sources(lumo_dialogs PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/EncryptCommand.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InfoCommands.cpp
 )
+# "Compare Images".
+target_sources(lumo_dialogs PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/SideBySideView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FormCompare.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CompareCommand.cpp
+)

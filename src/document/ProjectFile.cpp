@@ -72,7 +72,7 @@ ProjectLoadResult loadProjectFromBytes(const uint8_t* data, size_t size, const Q
       Version version;
       reader.readNext(version);
       result.versions.push_back(std::move(version));
-    } while (reader.NextVersionOffset != 0);
+    } while (reader.NextVersionOffset != 0 && !options.firstVersionOnly);
   } catch (const ProjectError& e) {
     result.error = e.text();
   } catch (const std::bad_alloc&) {

@@ -20,6 +20,7 @@ struct ProjectLoadResult {
 struct ProjectLoadOptions {
   IOParams params;         // each version starts with these; IEN_GetThumbnail reads only the thumbnail
   bool loadPixels = true;  // false: layer properties only
+  bool firstVersionOnly = false;  // stops after the first block (samples, comparisons)
   QString defaultVersionName = QStringLiteral("Original");  // for a version without a name
   ProgressFn progress;
 };

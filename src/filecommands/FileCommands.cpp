@@ -56,13 +56,6 @@ QString withExtension(const QString& chosen, const QString& filterEntry) {
 
 }  // namespace
 
-QString fileDialogFilter(const QString& pipeFilter) {
-  const QStringList parts = pipeFilter.split('|');
-  QStringList entries;
-  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) entries << parts[i] + " (" + parts[i + 1] + ")";
-  return entries.join(";;");
-}
-
 QString filterExtension(const QString& entry) {
   static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
   const QRegularExpressionMatch match = pattern.match(entry);

@@ -64,8 +64,6 @@ class FileCommands : public QObject {
   Workspace& workspace_;
 };
 
-// A filter of the "Caption|*.ext|Caption|*.ext" form as the file dialog takes it.
-QString fileDialogFilter(const QString& pipeFilter);
 // The extension (lower case, no dot) of an entry of a filter in the dialog's form.
 QString filterExtension(const QString& dialogFilterEntry);
 // The file name a version is exported under: the chosen name without its extension,

@@ -20,6 +20,7 @@
 #include "engine/widgets/ColorButton.h"
 #include "settings/MainSettings.h"
 #include "settings/Translation.h"
+#include "tools/CropAreaPage.h"
 #include "tools/BrushPage.h"
 #include "tools/ColorPickerPage.h"
 #include "tools/ClonePage.h"
@@ -30,6 +31,7 @@
 #include "tools/PageTexts.h"
 #include "tools/PositionPage.h"
 #include "tools/RulerPage.h"
+#include "tools/WarpAreaPage.h"
 #include "tools/ZoomPage.h"
 
 namespace lumo {
@@ -99,6 +101,8 @@ ToolPalette::ToolPalette(Workspace& workspace, QWidget* panelTop, QWidget* panel
   hand_ = new HandPage(workspace, *this, page("TabCardHandTool"));
   ruler_ = new RulerPage(workspace, *this, page("TabCardRulerTool"));
   position_ = new PositionPage(workspace, *this, page(kPositionPage));
+  crop_ = new CropAreaPage(workspace, *this, page("TabCardCropAreaTool"));
+  warp_ = new WarpAreaPage(workspace, *this, page("TabCardWarpAreaTool"));
   pencil_ = new PencilPage(workspace, *this, paintTool_, page("tabCardPencilTool"));
   brush_ = new BrushPage(workspace, *this, paintTool_, page("TabCardBrushTool"));
   eraser_ = new EraserPage(workspace, *this, paintTool_, page("tabCardEraserTool"));

@@ -25,6 +25,7 @@ class QWidget;
 
 namespace lumo {
 
+class CropAreaPage;
 class BrushPage;
 class ColorPickerPage;
 class ClonePage;
@@ -36,6 +37,7 @@ class PositionPage;
 class RulerPage;
 class VersionModel;
 class VersionView;
+class WarpAreaPage;
 class Workspace;
 class ZoomPage;
 
@@ -54,7 +56,8 @@ class ToolPalette : public QObject {
   };
 
   // Puts the tool buttons at the start of `panelTop`'s row and the option page control
-  // into `panelLeft`'s layout, and the pages of the zoom, hand, ruler and layer tools.
+  // into `panelLeft`'s layout, and the pages of the zoom, hand, ruler, crop, warp and layer
+  // tools.
   ToolPalette(Workspace& workspace, QWidget* panelTop, QWidget* panelLeft);
   ~ToolPalette() override;
 
@@ -73,6 +76,8 @@ class ToolPalette : public QObject {
   void btnHandToolClick() { chooseTool(ToolId::Hand); }
   void btnCursorToolClick() { chooseTool(ToolId::Cursor); }
   void btnRulerToolClick() { chooseTool(ToolId::Ruler); }
+  void btnCropAreaToolClick() { chooseTool(ToolId::CropArea); }
+  void btnWarpAreaToolClick() { chooseTool(ToolId::WarpArea); }
 
   // A page's tab was chosen (`index` in the page control).
   void pcControlsChange(int index);
@@ -95,6 +100,8 @@ class ToolPalette : public QObject {
   HandPage& handPage() const { return *hand_; }
   RulerPage& rulerPage() const { return *ruler_; }
   PositionPage& positionPage() const { return *position_; }
+  CropAreaPage& cropPage() const { return *crop_; }
+  WarpAreaPage& warpPage() const { return *warp_; }
   PencilPage& pencilPage() const { return *pencil_; }
   BrushPage& brushPage() const { return *brush_; }
   EraserPage& eraserPage() const { return *eraser_; }
@@ -131,6 +138,8 @@ class ToolPalette : public QObject {
   HandPage* hand_ = nullptr;
   RulerPage* ruler_ = nullptr;
   PositionPage* position_ = nullptr;
+  CropAreaPage* crop_ = nullptr;
+  WarpAreaPage* warp_ = nullptr;
   PaintTool paintTool_;
   PencilPage* pencil_ = nullptr;
   BrushPage* brush_ = nullptr;

@@ -15,6 +15,7 @@
 #include "engine/io/ImageFile.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserFolders.h"
+#include "support/ScreenshotWindow.h"
 #include "support/Screenshots.h"
 #include "tools/RulerPage.h"
 #include "tools/ToolPalette.h"
@@ -30,17 +31,10 @@ int main(int argc, char** argv) {
   const std::optional<QDir> folder = testing::screenshotFolder(argc, argv, "tools_screenshots");
   if (!folder) return 2;
   const QDir& out = *folder;
-  QTemporaryDir root;
-  setUserFoldersRoot(root.path(), QStringLiteral(LUMO_SOURCE_DIR "/data"));
-  SettingsStore store(QDir(root.path()).filePath("settings.ini"));
-  Forms forms(store);
-  LumoraMainForm& window = *forms.mainForm;
-  window.resize(1280, 800);
-  window.show();
-  (void)QTest::qWaitForWindowExposed(&window, 5000);
-  VersionView* view = window.CreateEditorTab(QStringLiteral(LUMO_SOURCE_DIR "/data/examples/photo.jpg"), false);
+  testing::ScreenshotWindow shot(QSize(1280, 800));
+  LumoraMainForm& window = shot.window;
+  VersionView* view = shot.view;
   if (!view) return 1;
-  view->fit();
   QCoreApplication::processEvents();
   ToolPalette& palette = window.toolPalette();
   auto shown = [view](QPointF at) { return view->imageToView(at).toPoint(); };

@@ -35,8 +35,9 @@ const QStringList kButtons = {
     "btnShapeTool",  "btnLineTool",   "btnPencilTool",      "btnBrushTool",  "btnRetouchTool",
     "btnCloneTool",  "btnEraserTool", "btnFillTool",        "btnColorPickerTool", "btnRulerTool",
     "btnHealingTool", "btnCropAreaTool", "btnWarpAreaTool", "btnPolylineTool", "btnPathTool"};
-const QStringList kLanded = {"btnZoomTool",   "btnHandTool",   "btnCursorTool",      "btnRulerTool", "btnPencilTool",
-                             "btnBrushTool",  "btnEraserTool", "btnColorPickerTool", "btnFillTool",  "btnCloneTool"};
+const QStringList kLanded = {"btnZoomTool",     "btnHandTool",     "btnCursorTool", "btnRulerTool",
+                             "btnPencilTool",   "btnBrushTool",    "btnEraserTool", "btnColorPickerTool",
+                             "btnFillTool",     "btnCloneTool",    "btnCropAreaTool", "btnWarpAreaTool"};
 
 TEST_F(ToolsTest, TheButtonsAndPagesAsDesignedWithOnlyPositionShownAndNothingEnabledWithoutAPicture) {
   LumoraMainForm& w = window();
@@ -223,8 +224,12 @@ TEST_F(ToolsTest, ALayerSelectedOnTheViewRefreshesTheWindowAndADoubleClickChoose
   const int shape = addLayer(LayerKind::ielkShape, {100, 100, 80, 60});
   view()->version().Layers.selectOnly(0);
   view()->updateImage();
+  // The background made current behind the window's back: the window is told, as a
+  // selection on the view or in the layers list tells it.
+  emit window().seams().UpdateOperationAndOpacityControls();
+  window().UpdateButtonStatus();
   QTest::mouseClick(button("btnCursorTool"), Qt::LeftButton);
-  EXPECT_FALSE(button("btnLayerRemove") && button("btnLayerRemove")->isEnabled());
+  EXPECT_FALSE(button("btnLayerRemove")->isEnabled());
   QTest::mouseClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, shown({140, 130}));
   EXPECT_EQ(view()->version().Layers.currentIndex(), shape);
   EXPECT_TRUE(visibleTabs().contains("TabCardEffects"));
@@ -243,18 +248,10 @@ TEST_F(ToolsTest, ALayerSelectedOnTheViewRefreshesTheWindowAndADoubleClickChoose
 
 TEST_F(ToolsTest, InteractionEventsEnableTheButtonsOfTheOperations) {
   LumoraMainForm& w = open();
-  // The buttons of the crop and warp pages, as their pieces will make them, and the clone
-  // page's own.
-  auto* strip = new QWidget(&w);
-  auto* row = new QHBoxLayout(strip);
+  // The buttons of the crop, warp and clone pages.
   std::map<QString, QPushButton*> made{{"btnFinish3", palette().clonePage().btnFinish3}};
-  for (const char* name : {"btnCancel_Crop", "btnOK_Crop", "btnCancel_Warp", "btnOK_Warp"}) {
-    auto* b = new QPushButton(name, strip);
-    b->setObjectName(name);
-    b->setEnabled(false);
-    row->addWidget(b);
-    made[name] = b;
-  }
+  for (const char* name : {"btnCancel_Crop", "btnOK_Crop", "btnCancel_Warp", "btnOK_Warp"})
+    made[name] = w.findChild<QPushButton*>(name);
   ColorButton* picked = palette().colorPickerPage().btnColorPickerColorPicker;
   auto enabled = [&] {
     QString states;
@@ -347,8 +344,8 @@ TEST_F(ToolsTest, ContextMenusAreMadeOfTheCommandsAndTheZoomCommandsWork) {
   for (QAction* a : menu->actions()) names << (a->isSeparator() ? "-" : a->objectName());
   EXPECT_EQ(names, QStringList({"ActionLayerArrange0", "ActionLayerDuplicate", "ActionLayerRemove",
                                 "ActionLayerConvertToImage", "-", "ActionLayerSelectAll", "ActionLayerDeselectAll"}));
-  // A command whose piece is not there yet shows disabled.
-  EXPECT_FALSE(window().actions().action("ActionLayerConvertToImage")->isEnabled());
+  // The menu's commands are the window's: enabled once their piece gave them a handler.
+  EXPECT_TRUE(window().actions().action("ActionLayerConvertToImage")->isEnabled());
   QTest::mouseClick(button("btnHandTool"), Qt::LeftButton);
   menu = view()->contextMenu();
   ASSERT_EQ(menu->actions().size(), 4);

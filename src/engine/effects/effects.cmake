@@ -17,5 +17,6 @@ target_sources(lumo_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/EffectsList.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EffectDescription.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Histogram.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Compare.cpp
 )
 target_link_libraries(lumo_engine PRIVATE Lumo::OpenCV)

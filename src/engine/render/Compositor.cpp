@@ -1,6 +1,7 @@
 #include "engine/render/Compositor.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstring>
 #include <new>
@@ -475,30 +476,52 @@ QImage composeLayersReduced(const LayerStack& stack, int factor) {
 }
 
 Bitmap mergeLayersToBitmap(const LayerStack& stack) {
-  const QImage composed = composeLayers(stack);
-  if (composed.isNull()) return {};
-  const int w = composed.width(), h = composed.height();
+  // Each band is turned into the bitmap's pixels while it is still in the cache, on
+  // every core, instead of composing the whole picture first and reading it again.
+  const LayerComposition composition(stack, QRect(0, 0, INT_MAX, INT_MAX));
+  const QRect clip = composition.rect();
+  if (clip.isEmpty()) return {};
+  const int w = clip.width(), h = clip.height();
   Bitmap out(w, h, PixelFormat::ie24RGB);
-  bool opaque = true;
-  for (int y = 0; y < h && opaque; ++y) {
-    const auto* s = reinterpret_cast<const uint32_t*>(composed.constScanLine(y));
-    opaque = std::all_of(s, s + w, [](uint32_t p) { return p >> 24 == 255; });
-  }
-  if (!opaque) {
-    out.addAlpha(0);
-    out.setAlphaFull(false);
-  }
-  for (int y = 0; y < h; ++y) {
-    const auto* s = reinterpret_cast<const uint32_t*>(composed.constScanLine(y));
-    uint8_t* d = out.mutableScanline(y);
-    uint8_t* da = opaque ? nullptr : out.mutableAlphaScanline(y);
-    for (int x = 0; x < w; ++x, d += 3) {
-      const uint32_t p = s[x], a = p >> 24;
-      const uint32_t c[3] = {p & 0xFF, p >> 8 & 0xFF, p >> 16 & 0xFF};
-      for (int k = 0; k < 3; ++k) d[k] = uint8_t(a == 255 ? c[k] : a ? std::min<uint32_t>(255, (c[k] * 255 + a / 2) / a) : 0);
-      if (da) da[x] = uint8_t(a);
+  const bool surelyOpaque = composition.opaque();
+  if (!surelyOpaque) out.addAlpha(0);
+  uint8_t* const bits = out.mutableBits();
+  uint8_t* const alphaBits = surelyOpaque ? nullptr : out.mutableAlphaBits();
+  const size_t rowBytes = out.rowBytes(), alphaRowBytes = out.alphaRowBytes();
+  const int bands = (h + kBandRows - 1) / kBandRows;
+  std::vector<std::vector<uint32_t>> scratch(parallelWorkers(size_t(bands)));
+  std::atomic<bool> translucent{false};
+  parallelFor(size_t(bands), [&](size_t band, size_t worker) {
+    const int top = int(band) * kBandRows, bottom = std::min(h, top + kBandRows);
+    std::vector<uint32_t>& rows = scratch[worker];
+    rows.resize(size_t(w) * kBandRows);
+    composition.drawRows(clip.top() + top, clip.top() + bottom, reinterpret_cast<uchar*>(rows.data()), qsizetype(w) * 4);
+    bool seen = false;
+    for (int y = top; y < bottom; ++y) {
+      const uint32_t* s = rows.data() + size_t(y - top) * size_t(w);
+      uint8_t* d = bits + rowBytes * size_t(y);
+      if (!alphaBits) {  // every pixel opaque: the colours as they are
+        for (int x = 0; x < w; ++x, d += 3) {
+          const uint32_t p = s[x];
+          d[0] = uint8_t(p);
+          d[1] = uint8_t(p >> 8);
+          d[2] = uint8_t(p >> 16);
+        }
+        continue;
+      }
+      uint8_t* da = alphaBits + alphaRowBytes * size_t(y);
+      for (int x = 0; x < w; ++x, d += 3) {
+        const uint32_t p = s[x], a = p >> 24;
+        const uint32_t c[3] = {p & 0xFF, p >> 8 & 0xFF, p >> 16 & 0xFF};
+        for (int k = 0; k < 3; ++k) d[k] = uint8_t(a == 255 ? c[k] : a ? std::min<uint32_t>(255, (c[k] * 255 + a / 2) / a) : 0);
+        da[x] = uint8_t(a);
+        seen = seen || a != 255;
+      }
     }
-  }
+    if (seen) translucent = true;
+  });
+  if (alphaBits && !translucent) out.removeAlpha();
+  else if (alphaBits) out.setAlphaFull(false);
   return out;
 }
 

@@ -40,9 +40,8 @@ void ThumbnailDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
   if (!image.isNull()) {
     // A thumbnail made for a larger box, or for the square of a box that is not one, is
     // drawn reduced.
-    const QSize size = image.width() <= box_.width() && image.height() <= box_.height()
-                           ? image.size()
-                           : image.size().scaled(box.size(), Qt::KeepAspectRatio);
+    const bool fits = image.width() <= box_.width() && image.height() <= box_.height();
+    const QSize size = fits && !stretchSmall_ ? image.size() : image.size().scaled(box.size(), Qt::KeepAspectRatio);
     QRect target(QPoint(), size);
     target.moveCenter(box.center());
     painter->setRenderHint(QPainter::SmoothPixmapTransform, size != image.size());
@@ -65,6 +64,10 @@ void ThumbnailDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
                     option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideMiddle,
                                                   caption.width()));
 
+  if (!index.data(Qt::CheckStateRole).isValid()) {
+    painter->restore();
+    return;
+  }
   QStyleOptionButton mark;
   mark.rect = markRect(cell);
   mark.state = QStyle::State_Enabled |
@@ -76,10 +79,18 @@ void ThumbnailDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
   painter->restore();
 }
 
+void ThumbnailDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                             const QModelIndex&) const {
+  const QRect cell = option.rect;
+  const int height = editor->sizeHint().height();
+  editor->setGeometry(cell.left(), cell.top() + kPadding + box_.height() + kPadding / 2, cell.width(), height);
+}
+
 bool ThumbnailDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                                     const QModelIndex& index) {
   if (event->type() != QEvent::MouseButtonRelease) return false;
   const auto* mouse = static_cast<QMouseEvent*>(event);
+  if (!index.data(Qt::CheckStateRole).isValid()) return false;
   if (mouse->button() != Qt::LeftButton || !markRect(option.rect).contains(mouse->position().toPoint())) return false;
   const bool marked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
   return model->setData(index, marked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);

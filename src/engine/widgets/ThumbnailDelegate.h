@@ -20,6 +20,8 @@ class ThumbnailDelegate : public QStyledItemDelegate {
   QSize thumbnailBox() const { return box_; }
   int thumbnailSize() const { return std::max(box_.width(), box_.height()); }
   void setTranslate(Translate translate) { translate_ = std::move(translate); }
+  // Pictures smaller than the box are enlarged to fill it (keeping their proportions).
+  void setStretchSmall(bool on) { stretchSmall_ = on; }
 
   // The size of every cell, and where the mark sits in a cell.
   QSize cellSize(const QFontMetrics& metrics) const;
@@ -27,6 +29,8 @@ class ThumbnailDelegate : public QStyledItemDelegate {
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // A caption being renamed is edited where it is shown, under the picture.
+  void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
  protected:
   bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
@@ -35,6 +39,7 @@ class ThumbnailDelegate : public QStyledItemDelegate {
  private:
   QSize box_{120, 120};
   Translate translate_;
+  bool stretchSmall_ = false;
 };
 
 }  // namespace lumo

@@ -69,6 +69,21 @@ void ThumbnailGrid::setSorting(ThumbnailSort key, Qt::SortOrder order) {
   scrollToTop();
 }
 
+void ThumbnailGrid::setStretchSmallPictures(bool on) {
+  delegate_->setStretchSmall(on);
+  viewport()->update();
+}
+
+void ThumbnailGrid::setNameFilter(const QString& text) {
+  if (text == model_->nameFilter()) return;
+  keepingSelection([&] { model_->setNameFilter(text); });
+  requestThumbnails(false);
+}
+
+void ThumbnailGrid::setThumbnailMaker(std::function<QImage(const QString& path, int side)> maker) {
+  loader_->setMaker(std::move(maker));
+}
+
 void ThumbnailGrid::keepingSelection(const std::function<void()>& change) {
   const QStringList selected = selectedFiles();
   const QString current = currentFile();

@@ -30,6 +30,13 @@ class ThumbnailGrid : public QListView {
   void setTypeMask(const QString& patterns);
   void setExclusionMask(const QString& patterns);
   void setSorting(ThumbnailSort key, Qt::SortOrder order = Qt::AscendingOrder);
+  // Enlarges pictures smaller than the box to fill it.
+  void setStretchSmallPictures(bool on);
+  // Shows only files whose name holds `text` (see ThumbnailModel::setNameFilter).
+  void setNameFilter(const QString& text);
+  // Makes the thumbnails on a worker thread instead of makeThumbnail (for file types of
+  // the program's own, listed with ThumbnailModel::setExtraTypes).
+  void setThumbnailMaker(std::function<QImage(const QString& path, int side)> maker);
 
   // Width and height of the thumbnail box in pixels (at least 16).
   void setThumbnailSize(int side);

@@ -24,8 +24,8 @@ void ThumbnailLoader::reset() {
 void ThumbnailLoader::request(const QString& path, int side) {
   ++pending_;
   const quint64 round = round_;
-  pool_.start([this, round, path, side] {
-    const QImage image = makeThumbnail(path, side);
+  pool_.start([this, round, path, side, maker = maker_] {
+    const QImage image = maker ? maker(path, side) : makeThumbnail(path, side);
     QMetaObject::invokeMethod(
         this, [this, round, path, image, side] { deliver(round, path, image, side); }, Qt::QueuedConnection);
   });

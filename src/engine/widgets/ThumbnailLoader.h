@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -16,6 +18,10 @@ class ThumbnailLoader : public QObject {
   explicit ThumbnailLoader(QObject* parent = nullptr);
   ~ThumbnailLoader() override;
 
+  // Makes one thumbnail on a worker thread; makeThumbnail unless told otherwise.
+  using Maker = std::function<QImage(const QString& path, int side)>;
+  void setMaker(Maker maker) { maker_ = std::move(maker); }
+
   void reset();
   void request(const QString& path, int side);
   // True while requests of the current round are outstanding.
@@ -31,6 +37,7 @@ class ThumbnailLoader : public QObject {
   QThreadPool pool_;
   quint64 round_ = 0;
   int pending_ = 0;
+  Maker maker_;
 };
 
 }  // namespace lumo

@@ -22,7 +22,7 @@ void ThumbnailModel::setFolder(const QString& folder) {
   const QFileInfoList infos = folder.isEmpty() ? QFileInfoList{} : QDir(folder).entryInfoList(QDir::Files, QDir::Unsorted);
   for (const QFileInfo& info : infos) {
     const FileTypeInfo* type = fileTypeOfFileName(info.fileName());
-    if (!type || !type->reads) continue;
+    if ((!type || !type->reads) && !extraTypes_.contains(info.suffix().toLower())) continue;
     Entry e;
     e.path = info.absoluteFilePath();
     e.name = info.fileName();
@@ -59,6 +59,32 @@ QSet<QString> extensionsOf(const QString& patterns) {
   return out;
 }
 
+// Names compared letter by letter regardless of case, with each run of digits compared as
+// the number it is ("Star 9" before "Star 10").
+int naturalCompare(const QString& a, const QString& b) {
+  qsizetype i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (a[i].isDigit() && b[j].isDigit()) {
+      while (i + 1 < a.size() && a[i] == '0' && a[i + 1].isDigit()) ++i;
+      while (j + 1 < b.size() && b[j] == '0' && b[j + 1].isDigit()) ++j;
+      qsizetype endA = i, endB = j;
+      while (endA < a.size() && a[endA].isDigit()) ++endA;
+      while (endB < b.size() && b[endB].isDigit()) ++endB;
+      if (endA - i != endB - j) return endA - i < endB - j ? -1 : 1;
+      if (const int c = QStringView(a).sliced(i, endA - i).compare(QStringView(b).sliced(j, endB - j)); c != 0) return c;
+      i = endA;
+      j = endB;
+      continue;
+    }
+    const QChar x = a[i].toCaseFolded(), y = b[j].toCaseFolded();
+    if (x != y) return x < y ? -1 : 1;
+    ++i;
+    ++j;
+  }
+  const qsizetype restA = a.size() - i, restB = b.size() - j;
+  return restA == restB ? 0 : restA < restB ? -1 : 1;
+}
+
 }  // namespace
 
 void ThumbnailModel::setTypeMask(const QString& patterns) {
@@ -73,6 +99,28 @@ void ThumbnailModel::setExclusionMask(const QString& patterns) {
   excluded_ = extensionsOf(patterns);
   rebuildRows();
   endResetModel();
+}
+
+void ThumbnailModel::setExtraTypes(const QStringList& extensions) {
+  extraTypes_ = QSet<QString>(extensions.begin(), extensions.end());
+  setFolder(folder_);
+}
+
+void ThumbnailModel::setNameFilter(const QString& text) {
+  beginResetModel();
+  nameFilter_ = text;
+  rebuildRows();
+  endResetModel();
+}
+
+void ThumbnailModel::setCaptionsWithoutExtension(bool on) {
+  withoutExtension_ = on;
+  if (!rows_.empty()) emit dataChanged(index(0), index(int(rows_.size()) - 1), {Qt::DisplayRole});
+}
+
+void ThumbnailModel::setCheckable(bool on) {
+  checkable_ = on;
+  if (!rows_.empty()) emit dataChanged(index(0), index(int(rows_.size()) - 1), {Qt::CheckStateRole});
 }
 
 void ThumbnailModel::setSorting(ThumbnailSort key, Qt::SortOrder order) {
@@ -94,6 +142,10 @@ bool ThumbnailModel::lessThan(const Entry& a, const Entry& b) const {
     case ThumbnailSort::Size: return pick(a.size, b.size);
     case ThumbnailSort::Created: return pick(a.created, b.created);
     case ThumbnailSort::Modified: return pick(a.modified, b.modified);
+    case ThumbnailSort::NaturalName: {
+      const int c = naturalCompare(QFileInfo(a.name).completeBaseName(), QFileInfo(b.name).completeBaseName());
+      return c != 0 ? c < 0 : a.name < b.name;
+    }
     default: return byName != 0 ? byName < 0 : a.name < b.name;
   }
 }
@@ -102,7 +154,9 @@ void ThumbnailModel::rebuildRows() {
   rows_.clear();
   for (int i = 0; i < int(entries_.size()); ++i)
     if ((mask_.isEmpty() || mask_.contains(entries_[size_t(i)].extension)) &&
-        !excluded_.contains(entries_[size_t(i)].extension))
+        !excluded_.contains(entries_[size_t(i)].extension) &&
+        (nameFilter_.isEmpty() ||
+         QFileInfo(entries_[size_t(i)].name).completeBaseName().contains(nameFilter_, Qt::CaseInsensitive)))
       rows_.push_back(i);
   if (sort_ != ThumbnailSort::None) {
     std::stable_sort(rows_.begin(), rows_.end(), [this](int a, int b) {
@@ -121,10 +175,13 @@ QVariant ThumbnailModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= int(rows_.size())) return {};
   const Entry& e = entries_[size_t(rows_[size_t(index.row())])];
   switch (role) {
-    case Qt::DisplayRole: return e.name;
+    case Qt::DisplayRole: return withoutExtension_ ? QFileInfo(e.name).completeBaseName() : e.name;
+    case Qt::EditRole: return QFileInfo(e.name).completeBaseName();
     case Qt::ToolTipRole: return QDir::toNativeSeparators(e.path);
     case Qt::DecorationRole: return e.thumbnail;
-    case Qt::CheckStateRole: return marks_.contains(e.path) ? Qt::Checked : Qt::Unchecked;
+    case Qt::CheckStateRole:
+      if (!checkable_) return {};
+      return marks_.contains(e.path) ? Qt::Checked : Qt::Unchecked;
     case PathRole: return e.path;
     case StateRole: return int(e.state);
     default: return {};
@@ -132,13 +189,36 @@ QVariant ThumbnailModel::data(const QModelIndex& index, int role) const {
 }
 
 bool ThumbnailModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-  if (role != Qt::CheckStateRole || !index.isValid()) return false;
+  if (!index.isValid()) return false;
+  if (role == Qt::EditRole) return renameAt(index.row(), value.toString());
+  if (role != Qt::CheckStateRole || !checkable_) return false;
   return setMarked({index.row()}, value.toInt() == Qt::Checked);
+}
+
+bool ThumbnailModel::renameAt(int row, const QString& typed) {
+  if (!rename_ || row < 0 || row >= int(rows_.size())) return false;
+  const int at = rows_[size_t(row)];
+  Entry& e = entries_[size_t(at)];
+  const QString renamed = rename_(e.path, typed);
+  if (renamed.isEmpty() || renamed == e.path) return false;
+  const bool marked = marks_.remove(e.path);
+  entryOf_.remove(e.path);
+  rowOf_.remove(e.path);
+  e.path = renamed;
+  e.name = QFileInfo(renamed).fileName();
+  entryOf_.insert(e.path, at);
+  rowOf_.insert(e.path, row);
+  if (marked) marks_.insert(e.path);
+  emit dataChanged(index(row), index(row));
+  return true;
 }
 
 Qt::ItemFlags ThumbnailModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
-  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemNeverHasChildren;
+  Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+  if (checkable_) flags |= Qt::ItemIsUserCheckable;
+  if (rename_) flags |= Qt::ItemIsEditable;
+  return flags;
 }
 
 QString ThumbnailModel::pathAt(int row) const {

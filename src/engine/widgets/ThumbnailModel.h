@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include <QAbstractListModel>
@@ -11,7 +12,8 @@
 namespace lumo {
 
 // The order of the grid; the values are the indexes of the sort list that offers them.
-enum class ThumbnailSort { None = 0, FileName = 1, Extension = 2, Size = 3, Created = 4, Modified = 5 };
+enum class ThumbnailSort { None = 0, FileName = 1, Extension = 2, Size = 3, Created = 4, Modified = 5, NaturalName = 6 };
+// NaturalName sorts by file name with the numbers in names compared by value ("2" before "10").
 
 // The image files of one folder, filtered by type and sorted, each with its thumbnail
 // and check mark. Marks belong to the file, not to the row: they survive sorting,
@@ -34,6 +36,20 @@ class ThumbnailModel : public QAbstractListModel {
   // Extensions never shown whatever the type mask says, in the same form ("mp4,mov").
   void setExclusionMask(const QString& patterns);
   void setSorting(ThumbnailSort key, Qt::SortOrder order);
+  // Lower-case extensions listed although no image reader takes them (their thumbnails
+  // come from the grid's own maker).
+  void setExtraTypes(const QStringList& extensions);
+  // Shows only files whose name without extension holds `text`, letter case aside.
+  void setNameFilter(const QString& text);
+  QString nameFilter() const { return nameFilter_; }
+  // Captions without the extension.
+  void setCaptionsWithoutExtension(bool on);
+  // Whether files carry check marks (they do unless told otherwise).
+  void setCheckable(bool on);
+  // Makes captions editable: `rename` renames the file to the typed name and returns its
+  // new path, or an empty text when it refuses.
+  using Renamer = std::function<QString(const QString& path, const QString& typed)>;
+  void setRenamer(Renamer rename) { rename_ = std::move(rename); }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -72,6 +88,7 @@ class ThumbnailModel : public QAbstractListModel {
     State state = State::Pending;
   };
   void rebuildRows();
+  bool renameAt(int row, const QString& typed);
   bool lessThan(const Entry& a, const Entry& b) const;
 
   QString folder_;
@@ -81,6 +98,11 @@ class ThumbnailModel : public QAbstractListModel {
   QHash<QString, int> rowOf_;
   QSet<QString> mask_;  // lower-case extensions; empty shows all
   QSet<QString> excluded_;
+  QSet<QString> extraTypes_;
+  QString nameFilter_;
+  bool withoutExtension_ = false;
+  bool checkable_ = true;
+  Renamer rename_;
   ThumbnailSort sort_ = ThumbnailSort::None;
   Qt::SortOrder order_ = Qt::AscendingOrder;
   QSet<QString> marks_;
