@@ -2,7 +2,6 @@
 // tool (button, page, view), the tabs that show, the layer tool chosen again for every
 // newly shown version, the events of the view, and the "Position" page.
 #include <QAction>
-#include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QCheckBox>
