@@ -20,14 +20,18 @@
 #include "engine/widgets/ColorButton.h"
 #include "settings/MainSettings.h"
 #include "settings/Translation.h"
+#include "tools/CropAreaPage.h"
 #include "tools/BrushPage.h"
 #include "tools/ColorPickerPage.h"
+#include "tools/ClonePage.h"
 #include "tools/EraserPage.h"
+#include "tools/FillPage.h"
 #include "tools/HandPage.h"
 #include "tools/PencilPage.h"
 #include "tools/PageTexts.h"
 #include "tools/PositionPage.h"
 #include "tools/RulerPage.h"
+#include "tools/WarpAreaPage.h"
 #include "tools/ZoomPage.h"
 
 namespace lumo {
@@ -97,10 +101,14 @@ ToolPalette::ToolPalette(Workspace& workspace, QWidget* panelTop, QWidget* panel
   hand_ = new HandPage(workspace, *this, page("TabCardHandTool"));
   ruler_ = new RulerPage(workspace, *this, page("TabCardRulerTool"));
   position_ = new PositionPage(workspace, *this, page(kPositionPage));
+  crop_ = new CropAreaPage(workspace, *this, page("TabCardCropAreaTool"));
+  warp_ = new WarpAreaPage(workspace, *this, page("TabCardWarpAreaTool"));
   pencil_ = new PencilPage(workspace, *this, paintTool_, page("tabCardPencilTool"));
   brush_ = new BrushPage(workspace, *this, paintTool_, page("TabCardBrushTool"));
   eraser_ = new EraserPage(workspace, *this, paintTool_, page("tabCardEraserTool"));
   colorPicker_ = new ColorPickerPage(workspace, *this, page("tabCardColorPickerTool"));
+  fill_ = new FillPage(workspace, *this, page("TabCardFillTool"));
+  clone_ = new ClonePage(workspace, *this, page("TabCardCloneTool"));
   // A stroke on a vector layer asks first whether to make it an image layer.
   paintTool_.beforePaintingVectorLayer = [this](int) {
     VersionView* view = workspace_.ActiveImageEnView();

@@ -25,15 +25,19 @@ class QWidget;
 
 namespace lumo {
 
+class CropAreaPage;
 class BrushPage;
 class ColorPickerPage;
+class ClonePage;
 class EraserPage;
+class FillPage;
 class HandPage;
 class PencilPage;
 class PositionPage;
 class RulerPage;
 class VersionModel;
 class VersionView;
+class WarpAreaPage;
 class Workspace;
 class ZoomPage;
 
@@ -52,7 +56,8 @@ class ToolPalette : public QObject {
   };
 
   // Puts the tool buttons at the start of `panelTop`'s row and the option page control
-  // into `panelLeft`'s layout, and the pages of the zoom, hand, ruler and layer tools.
+  // into `panelLeft`'s layout, and the pages of the zoom, hand, ruler, crop, warp and layer
+  // tools.
   ToolPalette(Workspace& workspace, QWidget* panelTop, QWidget* panelLeft);
   ~ToolPalette() override;
 
@@ -71,6 +76,8 @@ class ToolPalette : public QObject {
   void btnHandToolClick() { chooseTool(ToolId::Hand); }
   void btnCursorToolClick() { chooseTool(ToolId::Cursor); }
   void btnRulerToolClick() { chooseTool(ToolId::Ruler); }
+  void btnCropAreaToolClick() { chooseTool(ToolId::CropArea); }
+  void btnWarpAreaToolClick() { chooseTool(ToolId::WarpArea); }
 
   // A page's tab was chosen (`index` in the page control).
   void pcControlsChange(int index);
@@ -93,10 +100,14 @@ class ToolPalette : public QObject {
   HandPage& handPage() const { return *hand_; }
   RulerPage& rulerPage() const { return *ruler_; }
   PositionPage& positionPage() const { return *position_; }
+  CropAreaPage& cropPage() const { return *crop_; }
+  WarpAreaPage& warpPage() const { return *warp_; }
   PencilPage& pencilPage() const { return *pencil_; }
   BrushPage& brushPage() const { return *brush_; }
   EraserPage& eraserPage() const { return *eraser_; }
   ColorPickerPage& colorPickerPage() const { return *colorPicker_; }
+  FillPage& fillPage() const { return *fill_; }
+  ClonePage& clonePage() const { return *clone_; }
   // The one painting tool of the pencil, the brush and the eraser.
   PaintTool& paintTool() { return paintTool_; }
 
@@ -127,11 +138,15 @@ class ToolPalette : public QObject {
   HandPage* hand_ = nullptr;
   RulerPage* ruler_ = nullptr;
   PositionPage* position_ = nullptr;
+  CropAreaPage* crop_ = nullptr;
+  WarpAreaPage* warp_ = nullptr;
   PaintTool paintTool_;
   PencilPage* pencil_ = nullptr;
   BrushPage* brush_ = nullptr;
   EraserPage* eraser_ = nullptr;
   ColorPickerPage* colorPicker_ = nullptr;
+  FillPage* fill_ = nullptr;
+  ClonePage* clone_ = nullptr;
 };
 
 }  // namespace lumo

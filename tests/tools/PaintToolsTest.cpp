@@ -23,12 +23,6 @@ namespace {
 
 class PaintToolsTest : public ToolsTest {
  protected:
-  const Bitmap& background() { return layerAs<ImageLayer>(&view()->version().Layers.at(0))->bitmap; }
-  QRgb pixel(int x, int y) {
-    const uint8_t* p = background().scanline(y) + 3 * x;
-    return qRgb(p[2], p[1], p[0]);
-  }
-  History& history() { return view()->history(); }
   PaintTool& tool() { return palette().paintTool(); }
   void stroke(QPointF from, QPointF to) { drag(shown(from), shown(to)); }
 };

@@ -2,7 +2,6 @@
 // tool (button, page, view), the tabs that show, the layer tool chosen again for every
 // newly shown version, the events of the view, and the "Position" page.
 #include <QAction>
-#include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QCheckBox>
@@ -20,6 +19,7 @@
 #include "engine/widgets/ColorButton.h"
 #include "settings/MainSettings.h"
 #include "settings/Translation.h"
+#include "tools/ClonePage.h"
 #include "tools/ColorPickerPage.h"
 #include "tools/NumericEdit.h"
 #include "tools/PositionPage.h"
@@ -34,8 +34,9 @@ const QStringList kButtons = {
     "btnShapeTool",  "btnLineTool",   "btnPencilTool",      "btnBrushTool",  "btnRetouchTool",
     "btnCloneTool",  "btnEraserTool", "btnFillTool",        "btnColorPickerTool", "btnRulerTool",
     "btnHealingTool", "btnCropAreaTool", "btnWarpAreaTool", "btnPolylineTool", "btnPathTool"};
-const QStringList kLanded = {"btnZoomTool",   "btnHandTool",   "btnCursorTool", "btnRulerTool",
-                             "btnPencilTool", "btnBrushTool",  "btnEraserTool", "btnColorPickerTool"};
+const QStringList kLanded = {"btnZoomTool",     "btnHandTool",     "btnCursorTool", "btnRulerTool",
+                             "btnPencilTool",   "btnBrushTool",    "btnEraserTool", "btnColorPickerTool",
+                             "btnFillTool",     "btnCloneTool",    "btnCropAreaTool", "btnWarpAreaTool"};
 
 TEST_F(ToolsTest, TheButtonsAndPagesAsDesignedWithOnlyPositionShownAndNothingEnabledWithoutAPicture) {
   LumoraMainForm& w = window();
@@ -246,17 +247,10 @@ TEST_F(ToolsTest, ALayerSelectedOnTheViewRefreshesTheWindowAndADoubleClickChoose
 
 TEST_F(ToolsTest, InteractionEventsEnableTheButtonsOfTheOperations) {
   LumoraMainForm& w = open();
-  // The buttons of the crop, clone and warp pages, as their pieces will make them.
-  auto* strip = new QWidget(&w);
-  auto* row = new QHBoxLayout(strip);
-  std::map<QString, QPushButton*> made;
-  for (const char* name : {"btnCancel_Crop", "btnOK_Crop", "btnFinish3", "btnCancel_Warp", "btnOK_Warp"}) {
-    auto* b = new QPushButton(name, strip);
-    b->setObjectName(name);
-    b->setEnabled(false);
-    row->addWidget(b);
-    made[name] = b;
-  }
+  // The buttons of the crop, warp and clone pages.
+  std::map<QString, QPushButton*> made{{"btnFinish3", palette().clonePage().btnFinish3}};
+  for (const char* name : {"btnCancel_Crop", "btnOK_Crop", "btnCancel_Warp", "btnOK_Warp"})
+    made[name] = w.findChild<QPushButton*>(name);
   ColorButton* picked = palette().colorPickerPage().btnColorPickerColorPicker;
   auto enabled = [&] {
     QString states;

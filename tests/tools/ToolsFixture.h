@@ -44,6 +44,13 @@ class ToolsTest : public WindowTest {
     version.layers().selectOnly(index);
     return index;
   }
+  // The active version's background layer (24-bit), a pixel of it, and its history.
+  const Bitmap& background() { return layerAs<ImageLayer>(&view()->version().Layers.at(0))->bitmap; }
+  QRgb pixel(int x, int y) {
+    const uint8_t* p = background().scanline(y) + 3 * x;
+    return qRgb(p[2], p[1], p[0]);
+  }
+  History& history() { return view()->history(); }
   QPoint shown(QPointF picture) { return view()->imageToView(picture).toPoint(); }
   void drag(QPoint from, QPoint to) {
     QTest::mousePress(view()->viewport(), Qt::LeftButton, Qt::NoModifier, from);

@@ -3,6 +3,7 @@
 // how it blends, and what it fills its dabs with. The pencil, the brush and the eraser
 // are all this brush with other settings.
 #include <QImage>
+#include <QPointF>
 
 #include "engine/layers/LayerTypes.h"
 
@@ -18,6 +19,7 @@ enum class BrushFill : uint8_t {
   Textured,     // the colour, darkened by the texture's brightness, the texture tiled over the picture
   Eraser,       // takes the alpha away
   SmartEraser,  // takes the alpha away where the colour is near the one under the first dab
+  Clone,        // the layer's own pixels as they were before the stroke, from `cloneOffset` away
 };
 
 // The directions of a gradient dab, in the order of the gradient lists.
@@ -54,6 +56,7 @@ struct BrushOptions {
   bool antialiased = true;          // false draws hard edges (the pencil)
   double eraserOpacity = 1.0;       // how much alpha an eraser takes, 0 ... 1
   int tolerance = 0;                // SmartEraser: the largest channel difference, 0 ... 255
+  QPointF cloneOffset;              // Clone: where a pixel's colour comes from, relative to it (picture)
 };
 
 // The pixels between two dabs of `options`.

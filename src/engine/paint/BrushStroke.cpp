@@ -71,7 +71,17 @@ BrushStroke::BrushStroke(ImageLayer& layer, const SelectionMask* selection, Brus
   if (o_.fill == BrushFill::Image) texture_ = o_.image.convertToFormat(QImage::Format_ARGB32);
   if (o_.fill == BrushFill::Textured) texture_ = o_.image.convertToFormat(QImage::Format_Grayscale8);
   strength_ = erasing ? uint32_t(std::lround(o_.eraserOpacity * 255)) : uint32_t(o_.transparency);
-  perPixelColour_ = o_.fill == BrushFill::Gradient || o_.fill == BrushFill::Image || o_.fill == BrushFill::Textured;
+  perPixelColour_ = o_.fill == BrushFill::Gradient || o_.fill == BrushFill::Image || o_.fill == BrushFill::Textured ||
+                    o_.fill == BrushFill::Clone;
+  if (o_.fill == BrushFill::Clone) {
+    // Shared until the stroke first writes; the offset is the same for every pixel of
+    // the bitmap, however the layer lies on the picture.
+    cloneSource_ = bitmap_;
+    const QPointF shift = placement_.toBitmap(o_.cloneOffset) - placement_.toBitmap(QPointF(0, 0));
+    // An offset that is not a number takes from nowhere.
+    auto whole = [](double v) { return std::isfinite(v) ? int(std::lround(std::clamp(v, -1e9, 1e9))) : INT_MAX / 2; };
+    cloneShift_ = QPoint(whole(shift.x()), whole(shift.y()));
+  }
   if (double(o_.width) * o_.height <= kSpriteLimit) sprite_ = makeDabSprite(o_);
 }
 
@@ -314,6 +324,17 @@ void BrushStroke::dabPixels(const QPointF& centre, const QRect& area) {
           const int tx = ((int(std::floor(p.x())) % tw) + tw) % tw, ty = ((int(std::floor(p.y())) % th) + th) % th;
           const uint32_t bright = texture_.constScanLine(ty)[tx];
           col[i] = {uint16_t(solid_.r * bright / 255), uint16_t(solid_.g * bright / 255), uint16_t(solid_.b * bright / 255)};
+          break;
+        }
+        case BrushFill::Clone: {
+          const int sx = x + cloneShift_.x(), sy = y + cloneShift_.y();
+          if (sx < 0 || sy < 0 || sx >= cloneSource_.width() || sy >= cloneSource_.height()) {
+            c = 0;  // nothing to take from beyond the layer
+            break;
+          }
+          PaintPixel from;
+          run_.read(cloneSource_.scanline(sy), nullptr, sx, 1, &from);
+          col[i] = {from.r, from.g, from.b};
           break;
         }
         default: break;

@@ -78,6 +78,8 @@ class BrushStroke {
   uint32_t strength_ = 255;  // the opacity of the stroke, or how much an eraser takes
   PaintPixel key_{};  // the smart eraser's colour
   bool keyTaken_ = false;
+  Bitmap cloneSource_;   // Clone: the layer before the stroke, and how far the source lies
+  QPoint cloneShift_;
   QImage texture_;       // Textured: the texture's brightness; Image: the brush image
   QImage imagePart_;     // Image: the brush image resized to the dab, the part in use
   QRect imagePartRect_;

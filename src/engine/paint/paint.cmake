@@ -1,5 +1,5 @@
 # The brush engine: dabs and their shapes, strokes with their coverage mask, the fills,
-# painting on every pixel format, and the colour picker's pick and replacement.
+# painting on every pixel format, the colour picker's pick and replacement, and the fill.
 target_sources(lumo_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/DabShape.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GradientShare.cpp
@@ -7,4 +7,5 @@ target_sources(lumo_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/BitmapPlacement.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BrushStroke.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ColourPick.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FloodFill.cpp
 )

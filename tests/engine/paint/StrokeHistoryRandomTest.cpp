@@ -1,11 +1,13 @@
-// Seeded random strokes of every kind on layers of every format, recorded in the history:
-// undoing them all gives back every layer's bytes, redoing them all the painted ones.
+// Seeded random strokes of every kind (clone strokes too) and fills on layers of every
+// format, recorded in the history: undoing them all gives back every layer's bytes,
+// redoing them all the painted ones.
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "PaintFixture.h"
 #include "engine/history/History.h"
+#include "engine/paint/FloodFill.h"
 
 namespace lumo {
 namespace {
@@ -29,7 +31,7 @@ TEST(StrokeHistoryRandom, UndoAndRedoOfRandomStrokesGiveTheBytesBack) {
                                  PixelFormat::ie24RGB, PixelFormat::ie32RGB, PixelFormat::ie48RGB, PixelFormat::ieCMYK,
                                  PixelFormat::ieCIELab, PixelFormat::ie32f};
   const BrushFill fills[] = {BrushFill::Solid, BrushFill::Gradient, BrushFill::Spray,       BrushFill::Image,
-                             BrushFill::Textured, BrushFill::Eraser, BrushFill::SmartEraser};
+                             BrushFill::Textured, BrushFill::Eraser, BrushFill::SmartEraser, BrushFill::Clone};
   QImage texture(7, 5, QImage::Format_ARGB32);
   for (int y = 0; y < 5; ++y)
     for (int x = 0; x < 7; ++x) texture.setPixel(x, y, qRgba(x * 30, y * 50, 90, 100 + x * 20));
@@ -87,7 +89,20 @@ TEST(StrokeHistoryRandom, UndoAndRedoOfRandomStrokesGiveTheBytesBack) {
       brush.eraserOpacity = real(0, 1);
       brush.tolerance = below(256);
       brush.step = below(4) ? 0 : below(30);
+      brush.cloneOffset = QPointF(real(-100, 100), real(-100, 100));
       ImageLayer& image = imageAt(stack, index);
+      if (below(4) == 0) {
+        // A fill instead of a stroke, of colour or of alpha.
+        const FillOptions fill{.mode = FillMode(below(2)), .colour = brush.colour, .alpha = uint8_t(random()), .tolerance = below(256)};
+        const StepKind fillKind = fill.mode == FillMode::Alpha && !image.bitmap.hasAlpha() ? StepKind::LayerPixels : StepKind::Region;
+        History::Transaction change = history.begin("Fill", fillKind, {index});
+        std::function<void(const QRect&)> grow;
+        if (fillKind == StepKind::Region) grow = [&](const QRect& area) { change.grow(area); };
+        floodFill(image, {below(image.bitmap.width() + 10) - 5, below(image.bitmap.height())}, below(3) ? nullptr : &selection,
+                  fill, grow);
+        change.commit();
+        continue;
+      }
       const bool erasing = brush.fill == BrushFill::Eraser || brush.fill == BrushFill::SmartEraser;
       const StepKind kind = erasing && !image.bitmap.hasAlpha() ? StepKind::LayerPixels : StepKind::Region;
       History::Transaction change = history.begin("Brush", kind, {index});

@@ -26,6 +26,18 @@ PixelFormat colourModeOf(const LayerStack& stack) {
 
 }  // namespace
 
+ImageLayer* paintableLayer(LayerStack& stack, const std::function<bool(int)>& rasterize, int& index) {
+  index = stack.currentIndex();
+  if (index < 0 || index >= stack.count()) return nullptr;
+  if (!stack.at(index).isImage()) {
+    // The layer is asked to become an image layer first; declining paints nothing.
+    if (!rasterize || !rasterize(index)) return nullptr;
+    if (index >= stack.count() || !stack.at(index).isImage()) return nullptr;
+  }
+  auto* image = layerAs<ImageLayer>(&stack.at(index));
+  return image && !image->bitmap.isNull() ? image : nullptr;
+}
+
 PaintTool::PaintTool() {
   look.cursor = crCrosshair;
   look.autoCursors = true;
@@ -40,15 +52,9 @@ int PaintTool::largerSize(int size) { return std::clamp(size + std::max(1, size 
 void PaintTool::press(const ToolInput& input) {
   if (input.button != Qt::LeftButton || stroke_ || !view() || !view()->layers() || !view()->history()) return;
   LayerStack& stack = *view()->layers();
-  const int index = stack.currentIndex();
-  if (index < 0 || index >= stack.count()) return;
-  if (!stack.at(index).isImage()) {
-    // The layer is asked to become an image layer first; declining paints nothing.
-    if (!beforePaintingVectorLayer || !beforePaintingVectorLayer(index)) return;
-    if (index >= stack.count() || !stack.at(index).isImage()) return;
-  }
-  auto* image = layerAs<ImageLayer>(&stack.at(index));
-  if (!image || image->bitmap.isNull()) return;
+  int index = -1;
+  ImageLayer* image = paintableLayer(stack, beforePaintingVectorLayer, index);
+  if (!image) return;
   const bool erasing = brush_.fill == BrushFill::Eraser || brush_.fill == BrushFill::SmartEraser;
   // Giving the bitmap an alpha plane changes all of it: that stroke keeps the whole layer.
   const StepKind kind = erasing && !image->bitmap.hasAlpha() ? StepKind::LayerPixels : StepKind::Region;

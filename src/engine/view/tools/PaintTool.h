@@ -19,6 +19,12 @@
 namespace lumo {
 
 class BrushStroke;
+class ImageLayer;
+class LayerStack;
+
+// The current layer of `stack` as an image layer with pixels to paint on, and its index;
+// a layer holding none is offered to `rasterize` first. Null when there is none.
+ImageLayer* paintableLayer(LayerStack& stack, const std::function<bool(int layer)>& rasterize, int& index);
 
 class PaintTool : public ViewTool {
  public:

@@ -1,0 +1,171 @@
+#include "engine/effects/GridWarp.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/effects/EffectPixels.h"
+#include "engine/effects/MappedResample.h"
+#include "engine/effects/WorkingFormat.h"
+#include "platform/ParallelFor.h"
+
+namespace lumo {
+
+namespace {
+
+constexpr int kNodeStep = 8;        // pixels between exactly inverted points of a row
+constexpr double kTolerance = 1e-4;  // picture pixels
+constexpr int kIterations = 16;
+constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
+
+const Quad kUnit{QPointF(0, 0), QPointF(1, 0), QPointF(1, 1), QPointF(0, 1)};
+
+int perSide(int count) { return count == 8 ? 2 : count == 12 ? 3 : 1; }
+
+// The curve through `points` spread evenly over t = 0 … 1 (Lagrange's form).
+QPointF through(const std::vector<QPointF>& points, double t) {
+  const int n = int(points.size()) - 1;
+  QPointF sum;
+  for (int i = 0; i <= n; ++i) {
+    double w = 1;
+    for (int j = 0; j <= n; ++j)
+      if (j != i) w *= (t * n - j) / double(i - j);
+    sum += w * points[size_t(i)];
+  }
+  return sum;
+}
+
+}  // namespace
+
+std::vector<QPointF> warpGrips(const QRectF& area, int count) {
+  const int n = perSide(count);
+  const QPointF corners[4] = {area.topLeft(), area.topRight(), area.bottomRight(), area.bottomLeft()};
+  std::vector<QPointF> grips;
+  for (int side = 0; side < 4; ++side)
+    for (int k = 0; k < n; ++k)
+      grips.push_back(corners[side] + (corners[(side + 1) % 4] - corners[side]) * (double(k) / n));
+  return grips;
+}
+
+WarpSurface::WarpSurface(const QRectF& area, const std::vector<QPointF>& grips, bool perspective)
+    : area_(area), perspective_(perspective || grips.size() < 8) {
+  const int n = std::max(1, int(grips.size()) / 4);
+  auto grip = [&](int i) { return grips[size_t(i % (4 * n))]; };
+  for (int k = 0; k <= n; ++k) {
+    sides_[0].push_back(grip(k));          // top, left to right
+    sides_[1].push_back(grip(n + k));      // right, top to bottom
+    sides_[2].push_back(grip(3 * n - k));  // bottom, left to right
+    sides_[3].push_back(grip(4 * n - k));  // left, top to bottom
+  }
+  toPicture_ = Projective::between(kUnit, {grip(0), grip(n), grip(2 * n), grip(3 * n)});
+  fromPicture_ = toPicture_.inverted();
+}
+
+QPointF WarpSurface::side(int which, double t) const { return through(sides_[which], t); }
+
+QPointF WarpSurface::at(double u, double v) const {
+  if (perspective_) return toPicture_.map({u, v});
+  const QPointF tl = sides_[0].front(), tr = sides_[0].back(), bl = sides_[2].front(), br = sides_[2].back();
+  return (1 - v) * side(0, u) + v * side(2, u) + (1 - u) * side(3, v) + u * side(1, v) -
+         ((1 - u) * (1 - v) * tl + u * (1 - v) * tr + (1 - u) * v * bl + u * v * br);
+}
+
+std::optional<QPointF> WarpSurface::find(const QPointF& p, QPointF uv) const {
+  if (perspective_) return fromPicture_.map(p);
+  constexpr double h = 1e-5;
+  for (int i = 0; i < kIterations; ++i) {
+    const QPointF s = at(uv.x(), uv.y());
+    const QPointF r = p - s;
+    if (std::abs(r.x()) + std::abs(r.y()) < kTolerance) return uv;
+    const QPointF du = (at(uv.x() + h, uv.y()) - s) / h, dv = (at(uv.x(), uv.y() + h) - s) / h;
+    const double det = du.x() * dv.y() - du.y() * dv.x();
+    if (std::abs(det) < 1e-12) return std::nullopt;
+    uv += QPointF((r.x() * dv.y() - r.y() * dv.x()) / det, (du.x() * r.y() - du.y() * r.x()) / det);
+  }
+  const QPointF r = p - at(uv.x(), uv.y());
+  return std::abs(r.x()) + std::abs(r.y()) < 1e-2 ? std::optional(uv) : std::nullopt;
+}
+
+QRectF WarpSurface::bounds() const {
+  constexpr int kSteps = 64;
+  double x0 = std::numeric_limits<double>::max(), y0 = x0, x1 = -x0, y1 = -x0;
+  for (int s = 0; s < 4; ++s)
+    for (int i = 0; i <= kSteps; ++i) {
+      const double t = double(i) / kSteps;
+      const QPointF p = perspective_ ? toPicture_.map(s % 2 ? QPointF(s == 1, t) : QPointF(t, s == 2)) : side(s, t);
+      x0 = std::min(x0, p.x()), y0 = std::min(y0, p.y()), x1 = std::max(x1, p.x()), y1 = std::max(y1, p.y());
+    }
+  return QRectF(QPointF(x0, y0), QPointF(x1, y1));
+}
+
+WarpMap::WarpMap(const WarpSurface& surface, QPointF origin, double scale, const QRect& rect)
+    : surface_(surface), origin_(origin), scale_(scale), rect_(rect) {
+  if (surface.perspective_ || rect.isEmpty()) return;
+  columns_ = (rect.width() - 1 + kNodeStep - 1) / kNodeStep + 1;
+  rows_ = (rect.height() - 1 + kNodeStep - 1) / kNodeStep + 1;
+  uv_.assign(size_t(columns_) * size_t(rows_), QPointF(kNone, kNone));
+  parallelFor(size_t(rows_), [this](size_t j) {
+    // Each node is searched from its left neighbour; the first from the corners' perspective.
+    QPointF seed = surface_.fromPicture_.map(node(0, int(j)));
+    for (int i = 0; i < columns_; ++i) {
+      const QPointF p = node(i, int(j));
+      std::optional<QPointF> uv = surface_.find(p, seed);
+      if (!uv) uv = surface_.find(p, surface_.fromPicture_.map(p));
+      if (uv) seed = *uv;
+      uv_[j * size_t(columns_) + size_t(i)] = uv.value_or(QPointF(kNone, kNone));
+    }
+  });
+}
+
+QPointF WarpMap::node(int i, int j) const {
+  return centre(rect_.left() + std::min(i * kNodeStep, rect_.width() - 1),
+                rect_.top() + std::min(j * kNodeStep, rect_.height() - 1));
+}
+
+void WarpMap::row(int y, int x0, int count, float* sx, float* sy) const {
+  const QRectF& area = surface_.area();
+  const auto write = [&](int i, const QPointF& uv) {
+    // NaN fails every comparison: outside.
+    if (!(uv.x() >= 0 && uv.x() <= 1 && uv.y() >= 0 && uv.y() <= 1)) {
+      sx[i] = sy[i] = kNone;
+      return;
+    }
+    sx[i] = float(area.x() + uv.x() * area.width());
+    sy[i] = float(area.y() + uv.y() * area.height());
+  };
+  if (surface_.perspective_) {
+    for (int i = 0; i < count; ++i) write(i, surface_.fromPicture_.map(centre(x0 + i, y)));
+    return;
+  }
+  const int dy = y - rect_.top();
+  const int j0 = std::clamp(dy / kNodeStep, 0, rows_ - 1), j1 = std::min(j0 + 1, rows_ - 1);
+  const int y0 = std::min(j0 * kNodeStep, rect_.height() - 1), y1 = std::min(j1 * kNodeStep, rect_.height() - 1);
+  const double ty = y1 == y0 ? 0 : double(dy - y0) / (y1 - y0);
+  const auto at = [&](int i, int j) { return uv_[size_t(j) * size_t(columns_) + size_t(i)]; };
+  // Between two nodes the point moves by equal steps.
+  for (int k = 0; k < count;) {
+    const int dx = x0 + k - rect_.left();
+    const int i0 = std::clamp(dx / kNodeStep, 0, columns_ - 1), i1 = std::min(i0 + 1, columns_ - 1);
+    const int xa = std::min(i0 * kNodeStep, rect_.width() - 1), xb = std::min(i1 * kNodeStep, rect_.width() - 1);
+    const QPointF a = at(i0, j0) + (at(i0, j1) - at(i0, j0)) * ty, b = at(i1, j0) + (at(i1, j1) - at(i1, j0)) * ty;
+    const QPointF step = xb > xa ? (b - a) / (xb - xa) : QPointF();
+    const int end = xb > xa ? std::min(count, k + std::max(1, xb - dx)) : count;
+    QPointF uv = a + step * (dx - xa);
+    for (; k < end; ++k, uv += step) write(k, uv);
+  }
+}
+
+Bitmap gridWarp(const Bitmap& source, const WarpSurface& surface) {
+  if (source.isNull()) return source;
+  const bool deep = source.format() == PixelFormat::ie48RGB || source.format() == PixelFormat::ie16g;
+  const Bitmap working = toWorkingFormat(source, deep ? KernelDepth::Bits16 : KernelDepth::Bits8);
+  Bitmap out = working;
+  const QRect area = surface.bounds().toAlignedRect() & QRect(0, 0, source.width(), source.height());
+  const WarpMap map(surface, QPointF(0, 0), 1.0, area);
+  resampleMapped(working, out, area, [&map](int y, int x0, int count, float* sx, float* sy) {
+    map.row(y, x0, count, sx, sy);
+  });
+  return fromWorkingFormat(out, source.format());
+}
+
+}  // namespace lumo
