@@ -2,6 +2,7 @@
 // tool (button, page, view), the tabs that show, the layer tool chosen again for every
 // newly shown version, the events of the view, and the "Position" page.
 #include <QAction>
+#include <QLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QCheckBox>
