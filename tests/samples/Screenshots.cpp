@@ -8,19 +8,16 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
 #include "app/DarkStyle.h"
 #include "app/LumoraMainForm.h"
-#include "core/Forms.h"
 #include "core/VersionView.h"
 #include "dialogs/CompareCommand.h"
 #include "dialogs/FormCompare.h"
 #include "document/Document.h"
-#include "platform/SettingsStore.h"
-#include "platform/UserFolders.h"
+#include "support/ScreenshotWindow.h"
 #include "support/Screenshots.h"
 
 using namespace lumo;
@@ -33,15 +30,9 @@ int main(int argc, char** argv) {
   const std::optional<QDir> folder = testing::screenshotFolder(argc, argv, "samples_screenshots");
   if (!folder) return 2;
   const QDir& out = *folder;
-  QTemporaryDir root;
-  setUserFoldersRoot(root.path(), QStringLiteral(LUMO_SOURCE_DIR "/data"));
-  SettingsStore store(QDir(root.path()).filePath("settings.ini"));
-  Forms forms(store);
-  LumoraMainForm& window = *forms.mainForm;
-  window.resize(1280, 800);
-  window.show();
-  (void)QTest::qWaitForWindowExposed(&window, 5000);
-  VersionView* view = window.CreateEditorTab(QStringLiteral(LUMO_SOURCE_DIR "/data/examples/photo.jpg"), false);
+  testing::ScreenshotWindow shot(QSize(1280, 800));
+  LumoraMainForm& window = shot.window;
+  VersionView* view = shot.view;
   if (!view) return 1;
   bool ok = true;
 
@@ -69,7 +60,7 @@ int main(int argc, char** argv) {
   }
   document->append(std::move(variant));
 
-  TFormCompare& compare = *forms.FormCompare;
+  TFormCompare& compare = *shot.forms.FormCompare;
   compare.setSubject(compareSubject(window));
   compare.show();
   (void)QTest::qWaitForWindowExposed(&compare, 5000);

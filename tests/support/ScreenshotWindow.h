@@ -19,8 +19,8 @@ class ScreenshotWindow {
   explicit ScreenshotWindow(QSize size)
       : store_((setUserFoldersRoot(root_.path(), QStringLiteral(LUMO_SOURCE_DIR "/data")),
                 QDir(root_.path()).filePath("settings.ini"))),
-        forms_(store_),
-        window(*forms_.mainForm) {
+        forms(store_),
+        window(*forms.mainForm) {
     window.resize(size);
     window.show();
     (void)QTest::qWaitForWindowExposed(&window, 5000);
@@ -32,9 +32,9 @@ class ScreenshotWindow {
  private:
   QTemporaryDir root_;
   SettingsStore store_;
-  Forms forms_;
 
  public:
+  Forms forms;
   LumoraMainForm& window;
   VersionView* view = nullptr;  // null when the photo could not be opened
 };

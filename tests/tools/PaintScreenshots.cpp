@@ -6,17 +6,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/DarkStyle.h"
 #include "app/LumoraMainForm.h"
-#include "core/Forms.h"
 #include "core/VersionView.h"
 #include "engine/render/Compositor.h"
-#include "platform/SettingsStore.h"
-#include "platform/UserFolders.h"
 #include "settings/MainSettings.h"
+#include "support/ScreenshotWindow.h"
 #include "support/Screenshots.h"
 #include "tools/BrushPage.h"
 #include "tools/EraserPage.h"
@@ -34,15 +31,9 @@ int main(int argc, char** argv) {
   const std::optional<QDir> folder = testing::screenshotFolder(argc, argv, "paint_screenshots");
   if (!folder) return 2;
   const QDir& out = *folder;
-  QTemporaryDir root;
-  setUserFoldersRoot(root.path(), QStringLiteral(LUMO_SOURCE_DIR "/data"));
-  SettingsStore store(QDir(root.path()).filePath("settings.ini"));
-  Forms forms(store);
-  LumoraMainForm& window = *forms.mainForm;
-  window.resize(1280, 800);
-  window.show();
-  (void)QTest::qWaitForWindowExposed(&window, 5000);
-  VersionView* view = window.CreateEditorTab(QStringLiteral(LUMO_SOURCE_DIR "/data/examples/photo.jpg"), false);
+  testing::ScreenshotWindow shot(QSize(1280, 800));
+  LumoraMainForm& window = shot.window;
+  VersionView* view = shot.view;
   if (!view) return 1;
   // A grey layer over the middle of the photo, painted on.
   {
