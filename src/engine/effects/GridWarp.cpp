@@ -22,15 +22,24 @@ const Quad kUnit{QPointF(0, 0), QPointF(1, 0), QPointF(1, 1), QPointF(0, 1)};
 
 int perSide(int count) { return count == 8 ? 2 : count == 12 ? 3 : 1; }
 
-// The curve through `points` spread evenly over t = 0 … 1 (Lagrange's form).
-QPointF through(const std::vector<QPointF>& points, double t) {
+// The curve through `points` spread evenly over t = 0 … 1, as its polynomial in t
+// (lowest power first): each point's Lagrange basis multiplied out.
+std::vector<QPointF> through(const std::vector<QPointF>& points) {
   const int n = int(points.size()) - 1;
-  QPointF sum;
+  std::vector<QPointF> sum(points.size());
   for (int i = 0; i <= n; ++i) {
-    double w = 1;
-    for (int j = 0; j <= n; ++j)
-      if (j != i) w *= (t * n - j) / double(i - j);
-    sum += w * points[size_t(i)];
+    std::vector<double> basis{1.0};
+    for (int j = 0; j <= n; ++j) {
+      if (j == i) continue;
+      // basis × (n t − j) / (i − j)
+      std::vector<double> next(basis.size() + 1, 0.0);
+      for (size_t k = 0; k < basis.size(); ++k) {
+        next[k] -= basis[k] * j / double(i - j);
+        next[k + 1] += basis[k] * n / double(i - j);
+      }
+      basis = std::move(next);
+    }
+    for (size_t k = 0; k < basis.size(); ++k) sum[k] += basis[k] * points[size_t(i)];
   }
   return sum;
 }
@@ -51,33 +60,53 @@ WarpSurface::WarpSurface(const QRectF& area, const std::vector<QPointF>& grips, 
     : area_(area), perspective_(perspective || grips.size() < 8) {
   const int n = std::max(1, int(grips.size()) / 4);
   auto grip = [&](int i) { return grips[size_t(i % (4 * n))]; };
+  std::vector<QPointF> points[4];
   for (int k = 0; k <= n; ++k) {
-    sides_[0].push_back(grip(k));          // top, left to right
-    sides_[1].push_back(grip(n + k));      // right, top to bottom
-    sides_[2].push_back(grip(3 * n - k));  // bottom, left to right
-    sides_[3].push_back(grip(4 * n - k));  // left, top to bottom
+    points[0].push_back(grip(k));          // top, left to right
+    points[1].push_back(grip(n + k));      // right, top to bottom
+    points[2].push_back(grip(3 * n - k));  // bottom, left to right
+    points[3].push_back(grip(4 * n - k));  // left, top to bottom
   }
+  for (int s = 0; s < 4; ++s) sides_[s] = through(points[s]);
+  for (int c = 0; c < 4; ++c) corners_[c] = grip(c * n);
   toPicture_ = Projective::between(kUnit, {grip(0), grip(n), grip(2 * n), grip(3 * n)});
   fromPicture_ = toPicture_.inverted();
 }
 
-QPointF WarpSurface::side(int which, double t) const { return through(sides_[which], t); }
+QPointF WarpSurface::side(int which, double t, QPointF* slope) const {
+  const std::vector<QPointF>& c = sides_[which];
+  QPointF value, d;
+  for (size_t k = c.size(); k-- > 0;) {
+    d = d * t + value;
+    value = value * t + c[k];
+  }
+  if (slope) *slope = d;
+  return value;
+}
 
 QPointF WarpSurface::at(double u, double v) const {
   if (perspective_) return toPicture_.map({u, v});
-  const QPointF tl = sides_[0].front(), tr = sides_[0].back(), bl = sides_[2].front(), br = sides_[2].back();
-  return (1 - v) * side(0, u) + v * side(2, u) + (1 - u) * side(3, v) + u * side(1, v) -
+  QPointF du, dv;
+  return at(u, v, du, dv);
+}
+
+QPointF WarpSurface::at(double u, double v, QPointF& du, QPointF& dv) const {
+  const QPointF &tl = corners_[0], &tr = corners_[1], &br = corners_[2], &bl = corners_[3];
+  QPointF top1, right1, bottom1, left1;
+  const QPointF top = side(0, u, &top1), bottom = side(2, u, &bottom1);
+  const QPointF left = side(3, v, &left1), right = side(1, v, &right1);
+  du = (1 - v) * top1 + v * bottom1 - left + right - ((1 - v) * (tr - tl) + v * (br - bl));
+  dv = bottom - top + (1 - u) * left1 + u * right1 - ((1 - u) * (bl - tl) + u * (br - tr));
+  return (1 - v) * top + v * bottom + (1 - u) * left + u * right -
          ((1 - u) * (1 - v) * tl + u * (1 - v) * tr + (1 - u) * v * bl + u * v * br);
 }
 
 std::optional<QPointF> WarpSurface::find(const QPointF& p, QPointF uv) const {
   if (perspective_) return fromPicture_.map(p);
-  constexpr double h = 1e-5;
   for (int i = 0; i < kIterations; ++i) {
-    const QPointF s = at(uv.x(), uv.y());
-    const QPointF r = p - s;
+    QPointF du, dv;
+    const QPointF r = p - at(uv.x(), uv.y(), du, dv);
     if (std::abs(r.x()) + std::abs(r.y()) < kTolerance) return uv;
-    const QPointF du = (at(uv.x() + h, uv.y()) - s) / h, dv = (at(uv.x(), uv.y() + h) - s) / h;
     const double det = du.x() * dv.y() - du.y() * dv.x();
     if (std::abs(det) < 1e-12) return std::nullopt;
     uv += QPointF((r.x() * dv.y() - r.y() * dv.x()) / det, (du.x() * r.y() - du.y() * r.x()) / det);

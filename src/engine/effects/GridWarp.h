@@ -37,12 +37,16 @@ class WarpSurface {
 
  private:
   friend class WarpMap;
-  QPointF side(int which, double t) const;  // 0 top, 1 right, 2 bottom, 3 left; t from left or top
+  // Side 0 top, 1 right, 2 bottom, 3 left at t (from the left or the top), and its slope.
+  QPointF side(int which, double t, QPointF* slope = nullptr) const;
+  // at(u, v) of the curved surface with its slopes along u and v.
+  QPointF at(double u, double v, QPointF& du, QPointF& dv) const;
 
   QRectF area_;
   bool perspective_ = false;
   Projective toPicture_, fromPicture_;
-  std::vector<QPointF> sides_[4];  // each side's grips, left to right or top to bottom
+  std::vector<QPointF> sides_[4];  // each side's polynomial in t, lowest power first
+  QPointF corners_[4];             // top left, top right, bottom right, bottom left
 };
 
 // Where the pixels of a grid show the source: the grid's pixel (x, y) has its centre at

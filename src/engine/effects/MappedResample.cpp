@@ -1,7 +1,12 @@
 #include "engine/effects/MappedResample.h"
 
+#include <array>
 #include <cmath>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/effects/EffectPixels.h"
 #include "engine/effects/WorkingFormat.h"
@@ -32,6 +37,138 @@ inline Taps taps(float position) {
 template <class T>
 inline T rounded(float v) {
   return T(std::clamp(v + 0.5f, 0.0f, float(Layout<T>::kMax)));
+}
+
+// 8-bit pixels are weighed in fixed point: weights of kOne, horizontal sums kept at that
+// scale, so a pixel costs integer work only. The weights still add up to exactly kOne.
+constexpr int kShift = 11, kOne = 1 << kShift;
+
+struct FixedTaps {
+  const int* w;  // four weights
+  int first;
+};
+
+// The weights of 1024 phases between two pixels, each adding up to exactly kOne.
+constexpr int kPhases = 1024;
+const std::array<std::array<int, 4>, kPhases + 1>& phaseWeights() {
+  static const auto table = [] {
+    std::array<std::array<int, 4>, kPhases + 1> t{};
+    for (int i = 0; i <= kPhases; ++i) {
+      const Taps k = taps(0.5f + float(i) / kPhases);
+      auto& w = t[size_t(i)];
+      for (int j = 0; j < 4; ++j) w[size_t(j)] = int(std::floor(k.w[j] * kOne + 0.5f));
+      w[1] = kOne - w[0] - w[2] - w[3];
+    }
+    return t;
+  }();
+  return table;
+}
+
+inline FixedTaps fixedTaps(const std::array<std::array<int, 4>, kPhases + 1>& table, float position) {
+  const float f = std::clamp(position - 0.5f, -8.0f, 1.0e8f);
+  const float base = std::floor(f);
+  return {table[size_t((f - base) * kPhases + 0.5f)].data(), int(base) - 1};
+}
+
+inline uint8_t fixedRounded(int v) { return uint8_t(std::clamp((v + (1 << (2 * kShift - 1))) >> (2 * kShift), 0, 255)); }
+
+// One result pixel from the 4 × 4 source pixels: rows `row` (and alpha rows `alpha`),
+// columns at the byte offsets `xs` (3 per pixel).
+inline void weighFixed(const uint8_t* const* row, const uint8_t* const* alpha, const int* xs, const FixedTaps& kx,
+                       const FixedTaps& ky, uint8_t* o, uint8_t* a) {
+  int c0 = 0, c1 = 0, c2 = 0, ca = 0;
+  const int w0 = kx.w[0], w1 = kx.w[1], w2 = kx.w[2], w3 = kx.w[3];
+  for (int r = 0; r < 4; ++r) {
+    const uint8_t* p = row[r];
+    const int x0 = 3 * xs[0], x1 = 3 * xs[1], x2 = 3 * xs[2], x3 = 3 * xs[3];
+    c0 += ky.w[r] * (w0 * p[x0] + w1 * p[x1] + w2 * p[x2] + w3 * p[x3]);
+    c1 += ky.w[r] * (w0 * p[x0 + 1] + w1 * p[x1 + 1] + w2 * p[x2 + 1] + w3 * p[x3 + 1]);
+    c2 += ky.w[r] * (w0 * p[x0 + 2] + w1 * p[x1 + 2] + w2 * p[x2 + 2] + w3 * p[x3 + 2]);
+    if (a) {
+      const uint8_t* q = alpha[r];
+      ca += ky.w[r] * (w0 * q[xs[0]] + w1 * q[xs[1]] + w2 * q[xs[2]] + w3 * q[xs[3]]);
+    }
+  }
+  o[0] = fixedRounded(c0), o[1] = fixedRounded(c1), o[2] = fixedRounded(c2);
+  if (a) *a = fixedRounded(ca);
+}
+
+#if defined(__SSE2__)
+// The same pixel where six whole source pixels follow `first` on each row: the four rows are
+// weighed together for the twelve samples of four pixels at once, then the four pixels.
+inline void weighFixedWide(const uint8_t* const* row, int first, const FixedTaps& kx, const FixedTaps& ky,
+                           uint8_t* o) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i w01 = _mm_set1_epi32((ky.w[1] << 16) | (ky.w[0] & 0xffff));
+  const __m128i w23 = _mm_set1_epi32((ky.w[3] << 16) | (ky.w[2] & 0xffff));
+  const auto load = [&](int r) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row[r] + 3 * first));
+  };
+  const __m128i r0 = load(0), r1 = load(1), r2 = load(2), r3 = load(3);
+  // Bytes 0 … 7 and 8 … 15 of two rows, interleaved sample by sample.
+  const auto pairs = [&](__m128i a, __m128i b, const __m128i& w, __m128i* v) {
+    const __m128i alo = _mm_unpacklo_epi8(a, zero), blo = _mm_unpacklo_epi8(b, zero);
+    const __m128i ahi = _mm_unpackhi_epi8(a, zero), bhi = _mm_unpackhi_epi8(b, zero);
+    v[0] = _mm_add_epi32(v[0], _mm_madd_epi16(_mm_unpacklo_epi16(alo, blo), w));
+    v[1] = _mm_add_epi32(v[1], _mm_madd_epi16(_mm_unpackhi_epi16(alo, blo), w));
+    v[2] = _mm_add_epi32(v[2], _mm_madd_epi16(_mm_unpacklo_epi16(ahi, bhi), w));
+  };
+  __m128i v[3] = {zero, zero, zero};
+  pairs(r0, r1, w01, v);
+  pairs(r2, r3, w23, v);
+  alignas(16) int column[12];
+  _mm_store_si128(reinterpret_cast<__m128i*>(column), v[0]);
+  _mm_store_si128(reinterpret_cast<__m128i*>(column + 4), v[1]);
+  _mm_store_si128(reinterpret_cast<__m128i*>(column + 8), v[2]);
+  for (int c = 0; c < 3; ++c)
+    o[c] = fixedRounded(kx.w[0] * column[c] + kx.w[1] * column[3 + c] + kx.w[2] * column[6 + c] +
+                        kx.w[3] * column[9 + c]);
+}
+#endif
+
+void rows8(const Bitmap& source, Bitmap& target, const QRect& area, const RowMap& map) {
+  const int sw = source.width(), sh = source.height();
+  const bool alpha = source.hasAlpha();
+  const auto& table = phaseWeights();
+  effects::forRowBands(area.height(), [&](int b0, int b1) {
+    std::vector<float> sx(size_t(area.width())), sy(size_t(area.width()));
+    for (int band = b0; band < b1; ++band) {
+      const int y = area.top() + band;
+      map(y, area.left(), area.width(), sx.data(), sy.data());
+      uint8_t* out = effects::mutableSamples<uint8_t>(target, y);
+      uint8_t* outAlpha = alpha ? target.mutableAlphaScanline(y) : nullptr;
+      for (int i = 0; i < area.width(); ++i) {
+        if (std::isnan(sx[size_t(i)])) continue;
+        const FixedTaps kx = fixedTaps(table, sx[size_t(i)]), ky = fixedTaps(table, sy[size_t(i)]);
+        const uint8_t* rowsAt[4];
+        const uint8_t* alphaAt[4] = {};
+        int xs[4];
+        if (kx.first >= 0 && kx.first + 3 < sw && ky.first >= 0 && ky.first + 3 < sh) {
+          for (int j = 0; j < 4; ++j) {
+            rowsAt[j] = effects::samples<uint8_t>(source, ky.first + j);
+            if (alpha) alphaAt[j] = source.alphaScanline(ky.first + j);
+            xs[j] = kx.first + j;
+          }
+        } else {
+          // At the edges the edge pixels repeat.
+          for (int j = 0; j < 4; ++j) {
+            const int ry = std::clamp(ky.first + j, 0, sh - 1);
+            rowsAt[j] = effects::samples<uint8_t>(source, ry);
+            if (alpha) alphaAt[j] = source.alphaScanline(ry);
+            xs[j] = std::clamp(kx.first + j, 0, sw - 1);
+          }
+        }
+        const int x = area.left() + i;
+#if defined(__SSE2__)
+        if (!alpha && xs[0] == kx.first && kx.first + 6 <= sw) {
+          weighFixedWide(rowsAt, kx.first, kx, ky, out + 3 * x);
+          continue;
+        }
+#endif
+        weighFixed(rowsAt, alphaAt, xs, kx, ky, out + 3 * x, outAlpha ? outAlpha + x : nullptr);
+      }
+    }
+  });
 }
 
 template <class T>
@@ -101,7 +238,7 @@ void resampleMapped(const Bitmap& source, Bitmap& target, const QRect& area, con
   if (effects::isDeep(source))
     rows<uint16_t>(source, target, inside, map);
   else
-    rows<uint8_t>(source, target, inside, map);
+    rows8(source, target, inside, map);
 }
 
 Bitmap resampleMapped(const Bitmap& source, int width, int height, const RowMap& map) {

@@ -5,6 +5,7 @@
 #include "GeometryFixture.h"
 #include "engine/effects/GridWarp.h"
 #include "engine/effects/LayerCropWarp.h"
+#include "engine/effects/MappedResample.h"
 #include "engine/effects/PerspectiveCrop.h"
 #include "engine/pixels/PixelConvert.h"
 #include "engine/pixels/QImageBridge.h"
@@ -108,6 +109,45 @@ TEST(GridWarp, TheInsideFollowsASmoothSurfaceThroughTheGrips) {
   ASSERT_TRUE(uv);
   EXPECT_NEAR(uv->x(), 0.3, 1e-5);
   EXPECT_NEAR(uv->y(), 0.6, 1e-5);
+}
+
+TEST(MappedResample, BetweenPixelsALinearRampIsMetExactly) {
+  // The kernel reproduces straight ramps, so every fractional position of the inside reads
+  // the ramp's value there, in each channel apart, with and without alpha, 8 and 16 bits.
+  const int w = 48, h = 20;
+  const float dx = 0.3f, dy = 0.625f;
+  for (const bool alpha : {false, true})
+    for (const PixelFormat format : {PixelFormat::ie24RGB, PixelFormat::ie48RGB}) {
+      Bitmap ramp(w, h, PixelFormat::ie24RGB);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          uint8_t* p = ramp.mutableScanline(y) + 3 * x;
+          p[0] = uint8_t(4 * x), p[1] = uint8_t(9 * y), p[2] = uint8_t(2 * x + 3 * y);
+        }
+      if (alpha) {
+        ramp.addAlpha(255);
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) ramp.mutableAlphaScanline(y)[x] = uint8_t(5 * x);
+      }
+      const Bitmap shifted = convertPixelFormat(
+          resampleMapped(convertPixelFormat(ramp, format), w, h,
+                         [&](int y, int x0, int count, float* sx, float* sy) {
+                           for (int i = 0; i < count; ++i) sx[i] = float(x0 + i) + 0.5f + dx, sy[i] = float(y) + 0.5f + dy;
+                         }),
+          PixelFormat::ie24RGB);
+      ASSERT_EQ(shifted.hasAlpha(), alpha);
+      for (int y = 1; y < h - 3; ++y)
+        for (int x = 1; x < w - 3; ++x) {
+          const uint8_t* p = shifted.scanline(y) + 3 * x;
+          const double fx = x + dx, fy = y + dy;
+          const std::string at = std::to_string(x) + "," + std::to_string(y) + (alpha ? " alpha " : " ") +
+                                 std::to_string(int(format));
+          EXPECT_NEAR(p[0], 4 * fx, 0.51) << at;
+          EXPECT_NEAR(p[1], 9 * fy, 0.51) << at;
+          EXPECT_NEAR(p[2], 2 * fx + 3 * fy, 0.51) << at;
+          if (alpha) EXPECT_NEAR(shifted.alphaScanline(y)[x], 5 * fx, 0.51) << at;
+        }
+    }
 }
 
 TEST(PerspectiveCrop, AnUprightRectangleGivesExactlyThePlainCrop) {

@@ -175,7 +175,19 @@ void WarpTool::report(UserInteraction event) {
 void WarpTool::makePreview() {
   const auto* layer = layerAs<ImageLayer>(view()->layers() ? &view()->layers()->at(layer_.index) : nullptr);
   if (!layer) return;
-  if (source_.isNull()) source_ = toQImage(layer->bitmap).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  // Viewport pixel (x, y) has its centre at origin + (x + 0.5, y + 0.5) × scale in bitmap pixels.
+  const double scale = 100.0 / view()->zoom() / layer_.scale.x();
+  // A zoomed-out view reads a reduced copy: a preview's pixels then stay near each other.
+  int step = 1;
+  while (step * 2 <= scale && step < 64) step *= 2;
+  if (source_.isNull() || sourceStep_ != step) {
+    QImage pixels = toQImage(layer->bitmap);
+    if (step > 1)
+      pixels = pixels.scaled(std::max(1, pixels.width() / step), std::max(1, pixels.height() / step),
+                             Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    source_ = pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    sourceStep_ = step;
+  }
   const WarpSurface s = surface();
   const QRectF box = s.bounds();
   const QRect shown = QRectF(view()->imageToView(layer_.toPicture(box.topLeft())),
@@ -188,13 +200,14 @@ void WarpTool::makePreview() {
   preview_ = QImage(shown.size(), QImage::Format_ARGB32_Premultiplied);
   preview_.fill(Qt::transparent);
   previewAt_ = shown.topLeft();
-  // Viewport pixel (x, y) has its centre at origin + (x + 0.5, y + 0.5) × scale in bitmap pixels.
   const QPointF origin = layer_.toBitmap(view()->viewToImage(QPointF(0, 0)));
-  const double scale = 100.0 / view()->zoom() / layer_.scale.x();
   const WarpMap map(s, origin, scale, shown);
   const int w = source_.width(), h = source_.height();
+  const float reduced = 1.0f / float(step);
   uchar* bits = preview_.bits();  // made the image's own here, before the threads write
   const qsizetype stride = preview_.bytesPerLine();
+  const uchar* from = source_.constBits();
+  const qsizetype fromStride = source_.bytesPerLine();
   // Nearest pixels: a preview, made again at every move of the mouse.
   parallelFor(size_t(shown.height()), [&](size_t y) {
     std::vector<float> sx(size_t(shown.width())), sy(size_t(shown.width()));
@@ -202,8 +215,9 @@ void WarpTool::makePreview() {
     auto* out = reinterpret_cast<QRgb*>(bits + stride * qsizetype(y));
     for (int x = 0; x < shown.width(); ++x) {
       if (std::isnan(sx[size_t(x)])) continue;
-      const int px = std::clamp(int(sx[size_t(x)]), 0, w - 1), py = std::clamp(int(sy[size_t(x)]), 0, h - 1);
-      out[x] = reinterpret_cast<const QRgb*>(source_.constScanLine(py))[px];
+      const int px = std::clamp(int(sx[size_t(x)] * reduced), 0, w - 1);
+      const int py = std::clamp(int(sy[size_t(x)] * reduced), 0, h - 1);
+      out[x] = reinterpret_cast<const QRgb*>(from + fromStride * qsizetype(py))[px];
     }
   });
 }

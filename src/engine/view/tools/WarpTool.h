@@ -70,7 +70,8 @@ class WarpTool : public ViewTool {
   bool moved_ = false;
   int grip_ = -1;
   QPointF from_;
-  QImage source_;  // the layer's pixels for the preview
+  QImage source_;  // the layer's pixels for the preview, reduced by sourceStep_
+  int sourceStep_ = 1;
   QImage preview_;
   QPoint previewAt_;
   QRegion drawn_;
