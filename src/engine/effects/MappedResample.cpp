@@ -126,47 +126,55 @@ inline void weighFixedWide(const uint8_t* const* row, int first, const FixedTaps
 }
 #endif
 
+// Calls `row(y, sx, sy)` for each row of `area` with the source points the map gives it;
+// rows are split over the cores.
+template <class Row>
+void mappedRows(const QRect& area, const RowMap& map, Row&& row) {
+  effects::forRowBands(area.height(), [&](int b0, int b1) {
+    std::vector<float> sx(size_t(area.width())), sy(size_t(area.width()));
+    for (int band = b0; band < b1; ++band) {
+      map(area.top() + band, area.left(), area.width(), sx.data(), sy.data());
+      row(area.top() + band, sx.data(), sy.data());
+    }
+  });
+}
+
 void rows8(const Bitmap& source, Bitmap& target, const QRect& area, const RowMap& map) {
   const int sw = source.width(), sh = source.height();
   const bool alpha = source.hasAlpha();
   const auto& table = phaseWeights();
-  effects::forRowBands(area.height(), [&](int b0, int b1) {
-    std::vector<float> sx(size_t(area.width())), sy(size_t(area.width()));
-    for (int band = b0; band < b1; ++band) {
-      const int y = area.top() + band;
-      map(y, area.left(), area.width(), sx.data(), sy.data());
-      uint8_t* out = effects::mutableSamples<uint8_t>(target, y);
-      uint8_t* outAlpha = alpha ? target.mutableAlphaScanline(y) : nullptr;
-      for (int i = 0; i < area.width(); ++i) {
-        if (std::isnan(sx[size_t(i)])) continue;
-        const FixedTaps kx = fixedTaps(table, sx[size_t(i)]), ky = fixedTaps(table, sy[size_t(i)]);
-        const uint8_t* rowsAt[4];
-        const uint8_t* alphaAt[4] = {};
-        int xs[4];
-        if (kx.first >= 0 && kx.first + 3 < sw && ky.first >= 0 && ky.first + 3 < sh) {
-          for (int j = 0; j < 4; ++j) {
-            rowsAt[j] = effects::samples<uint8_t>(source, ky.first + j);
-            if (alpha) alphaAt[j] = source.alphaScanline(ky.first + j);
-            xs[j] = kx.first + j;
-          }
-        } else {
-          // At the edges the edge pixels repeat.
-          for (int j = 0; j < 4; ++j) {
-            const int ry = std::clamp(ky.first + j, 0, sh - 1);
-            rowsAt[j] = effects::samples<uint8_t>(source, ry);
-            if (alpha) alphaAt[j] = source.alphaScanline(ry);
-            xs[j] = std::clamp(kx.first + j, 0, sw - 1);
-          }
+  mappedRows(area, map, [&](int y, const float* sx, const float* sy) {
+    uint8_t* out = effects::mutableSamples<uint8_t>(target, y);
+    uint8_t* outAlpha = alpha ? target.mutableAlphaScanline(y) : nullptr;
+    for (int i = 0; i < area.width(); ++i) {
+      if (std::isnan(sx[size_t(i)])) continue;
+      const FixedTaps kx = fixedTaps(table, sx[size_t(i)]), ky = fixedTaps(table, sy[size_t(i)]);
+      const uint8_t* rowsAt[4];
+      const uint8_t* alphaAt[4] = {};
+      int xs[4];
+      if (kx.first >= 0 && kx.first + 3 < sw && ky.first >= 0 && ky.first + 3 < sh) {
+        for (int j = 0; j < 4; ++j) {
+          rowsAt[j] = effects::samples<uint8_t>(source, ky.first + j);
+          if (alpha) alphaAt[j] = source.alphaScanline(ky.first + j);
+          xs[j] = kx.first + j;
         }
-        const int x = area.left() + i;
-#if defined(__SSE2__)
-        if (!alpha && xs[0] == kx.first && kx.first + 6 <= sw) {
-          weighFixedWide(rowsAt, kx.first, kx, ky, out + 3 * x);
-          continue;
+      } else {
+        // At the edges the edge pixels repeat.
+        for (int j = 0; j < 4; ++j) {
+          const int ry = std::clamp(ky.first + j, 0, sh - 1);
+          rowsAt[j] = effects::samples<uint8_t>(source, ry);
+          if (alpha) alphaAt[j] = source.alphaScanline(ry);
+          xs[j] = std::clamp(kx.first + j, 0, sw - 1);
         }
-#endif
-        weighFixed(rowsAt, alphaAt, xs, kx, ky, out + 3 * x, outAlpha ? outAlpha + x : nullptr);
       }
+      const int x = area.left() + i;
+#if defined(__SSE2__)
+      if (!alpha && xs[0] == kx.first && kx.first + 6 <= sw) {
+        weighFixedWide(rowsAt, kx.first, kx, ky, out + 3 * x);
+        continue;
+      }
+#endif
+      weighFixed(rowsAt, alphaAt, xs, kx, ky, out + 3 * x, outAlpha ? outAlpha + x : nullptr);
     }
   });
 }
@@ -175,53 +183,48 @@ template <class T>
 void rows(const Bitmap& source, Bitmap& target, const QRect& area, const RowMap& map) {
   const int sw = source.width(), sh = source.height();
   const bool alpha = source.hasAlpha();
-  effects::forRowBands(area.height(), [&](int b0, int b1) {
-    std::vector<float> sx(size_t(area.width())), sy(size_t(area.width()));
-    for (int band = b0; band < b1; ++band) {
-      const int y = area.top() + band;
-      map(y, area.left(), area.width(), sx.data(), sy.data());
-      T* out = effects::mutableSamples<T>(target, y);
-      uint8_t* outAlpha = alpha ? target.mutableAlphaScanline(y) : nullptr;
-      for (int i = 0; i < area.width(); ++i) {
-        if (std::isnan(sx[size_t(i)])) continue;
-        const Taps kx = taps(sx[size_t(i)]), ky = taps(sy[size_t(i)]);
-        float c[3] = {0, 0, 0}, a = 0;
-        if (kx.first >= 0 && kx.first + 3 < sw && ky.first >= 0 && ky.first + 3 < sh) {
-          // Inside: four runs of four pixels, no edge to mind.
-          for (int r = 0; r < 4; ++r) {
-            const T* p = effects::samples<T>(source, ky.first + r) + 3 * kx.first;
-            const float h0 = kx.w[0] * p[0] + kx.w[1] * p[3] + kx.w[2] * p[6] + kx.w[3] * p[9];
-            const float h1 = kx.w[0] * p[1] + kx.w[1] * p[4] + kx.w[2] * p[7] + kx.w[3] * p[10];
-            const float h2 = kx.w[0] * p[2] + kx.w[1] * p[5] + kx.w[2] * p[8] + kx.w[3] * p[11];
-            c[0] += ky.w[r] * h0, c[1] += ky.w[r] * h1, c[2] += ky.w[r] * h2;
-            if (alpha) {
-              const uint8_t* q = source.alphaScanline(ky.first + r) + kx.first;
-              a += ky.w[r] * (kx.w[0] * q[0] + kx.w[1] * q[1] + kx.w[2] * q[2] + kx.w[3] * q[3]);
-            }
-          }
-        } else {
-          // At the edges the edge pixels repeat.
-          int xs[4], ys[4];
-          for (int j = 0; j < 4; ++j) {
-            xs[j] = std::clamp(kx.first + j, 0, sw - 1);
-            ys[j] = std::clamp(ky.first + j, 0, sh - 1);
-          }
-          for (int r = 0; r < 4; ++r) {
-            const T* row = effects::samples<T>(source, ys[r]);
-            for (int j = 0; j < 4; ++j) {
-              const T* p = row + 3 * xs[j];
-              const float w = ky.w[r] * kx.w[j];
-              c[0] += w * p[0], c[1] += w * p[1], c[2] += w * p[2];
-              if (alpha) a += w * source.alphaScanline(ys[r])[xs[j]];
-            }
+  mappedRows(area, map, [&](int y, const float* sx, const float* sy) {
+    T* out = effects::mutableSamples<T>(target, y);
+    uint8_t* outAlpha = alpha ? target.mutableAlphaScanline(y) : nullptr;
+    for (int i = 0; i < area.width(); ++i) {
+      if (std::isnan(sx[size_t(i)])) continue;
+      const Taps kx = taps(sx[size_t(i)]), ky = taps(sy[size_t(i)]);
+      float c[3] = {0, 0, 0}, a = 0;
+      if (kx.first >= 0 && kx.first + 3 < sw && ky.first >= 0 && ky.first + 3 < sh) {
+        // Inside: four runs of four pixels, no edge to mind.
+        for (int r = 0; r < 4; ++r) {
+          const T* p = effects::samples<T>(source, ky.first + r) + 3 * kx.first;
+          const float h0 = kx.w[0] * p[0] + kx.w[1] * p[3] + kx.w[2] * p[6] + kx.w[3] * p[9];
+          const float h1 = kx.w[0] * p[1] + kx.w[1] * p[4] + kx.w[2] * p[7] + kx.w[3] * p[10];
+          const float h2 = kx.w[0] * p[2] + kx.w[1] * p[5] + kx.w[2] * p[8] + kx.w[3] * p[11];
+          c[0] += ky.w[r] * h0, c[1] += ky.w[r] * h1, c[2] += ky.w[r] * h2;
+          if (alpha) {
+            const uint8_t* q = source.alphaScanline(ky.first + r) + kx.first;
+            a += ky.w[r] * (kx.w[0] * q[0] + kx.w[1] * q[1] + kx.w[2] * q[2] + kx.w[3] * q[3]);
           }
         }
-        T* o = out + 3 * (area.left() + i);
-        o[0] = rounded<T>(c[0]);
-        o[1] = rounded<T>(c[1]);
-        o[2] = rounded<T>(c[2]);
-        if (outAlpha) outAlpha[area.left() + i] = rounded<uint8_t>(a);
+      } else {
+        // At the edges the edge pixels repeat.
+        int xs[4], ys[4];
+        for (int j = 0; j < 4; ++j) {
+          xs[j] = std::clamp(kx.first + j, 0, sw - 1);
+          ys[j] = std::clamp(ky.first + j, 0, sh - 1);
+        }
+        for (int r = 0; r < 4; ++r) {
+          const T* row = effects::samples<T>(source, ys[r]);
+          for (int j = 0; j < 4; ++j) {
+            const T* p = row + 3 * xs[j];
+            const float w = ky.w[r] * kx.w[j];
+            c[0] += w * p[0], c[1] += w * p[1], c[2] += w * p[2];
+            if (alpha) a += w * source.alphaScanline(ys[r])[xs[j]];
+          }
+        }
       }
+      T* o = out + 3 * (area.left() + i);
+      o[0] = rounded<T>(c[0]);
+      o[1] = rounded<T>(c[1]);
+      o[2] = rounded<T>(c[2]);
+      if (outAlpha) outAlpha[area.left() + i] = rounded<uint8_t>(a);
     }
   });
 }
