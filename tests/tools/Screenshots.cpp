@@ -1,6 +1,7 @@
 // `tools_screenshots OUTDIR`: the real window with the example photo open, as PNG files
 // in OUTDIR: the tool palette with its icons, the layer tool on a turned layer with its
-// grips, the ruler measuring an angle, and the zoom tool's rubber band.
+// grips, the ruler measuring an angle, the zoom tool's rubber band, a perspective crop
+// with a corner dragged and a 12-grip warp being dragged.
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -17,8 +18,10 @@
 #include "platform/UserFolders.h"
 #include "support/ScreenshotWindow.h"
 #include "support/Screenshots.h"
+#include "tools/CropAreaPage.h"
 #include "tools/RulerPage.h"
 #include "tools/ToolPalette.h"
+#include "tools/WarpAreaPage.h"
 #include "tools/ZoomPage.h"
 
 using namespace lumo;
@@ -80,5 +83,33 @@ int main(int argc, char** argv) {
   ok &= saveScreenshot(*view, out.filePath("zoom_band.png"));
   QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, shown({1200, 900}));
   ok &= saveScreenshot(*view, out.filePath("zoom_after.png"));
+  view->fit();
+  view->model().layers().selectOnly(0);  // the photo, not the shape
+
+  auto drag = [&](QPointF from, QPointF to) {
+    QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, shown(from));
+    QTest::mouseMove(surface, shown((from + to) / 2));
+    QTest::mouseMove(surface, shown(to));
+    QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, shown(to));
+  };
+  // A perspective crop: an area dragged, then its top right corner pulled in.
+  palette.chooseTool(ToolId::CropArea);
+  palette.cropPage().cmbCropType->setCurrentIndex(1);
+  drag({300, 250}, {1700, 1150});
+  drag({1700, 250}, {1500, 400});
+  ok &= saveScreenshot(window, out.filePath("crop_perspective.png"));
+  QTest::keyClick(surface, Qt::Key_Escape);
+
+  // A warp with 12 grips: the area chosen, the top side's first third pulled up and the
+  // right side's lower third pushed in, the preview showing the bent picture.
+  palette.chooseTool(ToolId::WarpArea);
+  palette.warpPage().cmbGripCount->setCurrentIndex(2);
+  drag({300, 250}, {1800, 1250});
+  drag({800, 250}, {800, 80});
+  QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, shown({1800, 916.67}));
+  QTest::mouseMove(surface, shown({1700, 916.67}));
+  QTest::mouseMove(surface, shown({1600, 950}));
+  ok &= saveScreenshot(window, out.filePath("warp_12_grips.png"));
+  QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, shown({1600, 950}));
   return ok ? 0 : 1;
 }
