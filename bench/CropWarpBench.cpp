@@ -1,4 +1,5 @@
-// The crop and warp tools on a 6000 x 4000 photo (24-bit RGB), wall time on all cores:
+// The crop and warp tools on a 6000 x 4000 photo (24-bit RGB) on all cores; the ratios
+// compare processor time of all threads (a loaded machine's waiting left out):
 // the perspective crop and the perspective warp against cv::warpPerspective with cubic
 // interpolation making the same pixels from the same picture; the 12-grip warp against
 // cv::remap with cubic interpolation given a ready map (our side builds its map inside
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 
+#include "BenchCores.h"
 #include "BenchPhoto.h"
 #include "BenchReport.h"
 #include "engine/effects/EffectPixels.h"
@@ -40,12 +42,12 @@ void perspectiveFigures(const Bitmap& photo) {
                   QPointF(0, size.height())};
   const cv::Mat toSource = matrixOf(Projective::between(rect, kQuad));
   cv::Mat out;
-  const double cvCrop = bench::fastestSeconds(3, [&] {
+  const double cvCrop = bench::fastestCpuSeconds(3, [&] {
     cv::warpPerspective(source, out, toSource, cv::Size(size.width(), size.height()),
                         cv::INTER_CUBIC | cv::WARP_INVERSE_MAP, cv::BORDER_REPLICATE);
   });
-  const double crop = bench::fastestSeconds(3, [&] { perspectiveCrop(photo, kQuad); });
-  report("perspective_crop_24mp", crop * 1000, "ms", ">", 0);
+  const double crop = bench::fastestCpuSeconds(3, [&] { perspectiveCrop(photo, kQuad); });
+  report("perspective_crop_24mp_cpu", crop * 1000, "ms", ">", 0);
   report("perspective_crop_vs_cv_warpPerspective_cubic", crop / cvCrop, "ratio", "<=", 1.3);
 
   // The warp: the whole picture's corners moved to the quadrilateral, the rest kept.
@@ -54,12 +56,12 @@ void perspectiveFigures(const Bitmap& photo) {
   const cv::Mat fromSource = matrixOf(Projective::between({whole.topLeft(), whole.topRight(), whole.bottomRight(),
                                                             whole.bottomLeft()},
                                                            kQuad));
-  const double cvWarp = bench::fastestSeconds(3, [&] {
+  const double cvWarp = bench::fastestCpuSeconds(3, [&] {
     out = source.clone();
     cv::warpPerspective(source, out, fromSource, source.size(), cv::INTER_CUBIC, cv::BORDER_TRANSPARENT);
   });
-  const double warp = bench::fastestSeconds(3, [&] { gridWarp(photo, surface); });
-  report("perspective_warp_24mp", warp * 1000, "ms", ">", 0);
+  const double warp = bench::fastestCpuSeconds(3, [&] { gridWarp(photo, surface); });
+  report("perspective_warp_24mp_cpu", warp * 1000, "ms", ">", 0);
   report("perspective_warp_vs_cv_warpPerspective_cubic", warp / cvWarp, "ratio", "<=", 1.3);
 }
 
@@ -78,12 +80,12 @@ void gridFigures(const Bitmap& photo) {
   mapX -= 0.5f;  // pixel centres, as OpenCV counts them
   mapY -= 0.5f;
   cv::Mat out;
-  const double cvRemap = bench::fastestSeconds(3, [&] {
+  const double cvRemap = bench::fastestCpuSeconds(3, [&] {
     out = source.clone();
     cv::remap(source, out, mapX, mapY, cv::INTER_CUBIC, cv::BORDER_TRANSPARENT);
   });
-  const double warp = bench::fastestSeconds(3, [&] { gridWarp(photo, surface); });
-  report("grid_warp_12_grips_24mp", warp * 1000, "ms", ">", 0);
+  const double warp = bench::fastestCpuSeconds(3, [&] { gridWarp(photo, surface); });
+  report("grid_warp_12_grips_24mp_cpu", warp * 1000, "ms", ">", 0);
   report("grid_warp_vs_cv_remap_cubic_ready_map", warp / cvRemap, "ratio", "<=", 1.3);
 }
 

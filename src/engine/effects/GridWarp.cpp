@@ -152,18 +152,19 @@ QPointF WarpMap::node(int i, int j) const {
 }
 
 void WarpMap::row(int y, int x0, int count, float* sx, float* sy) const {
-  const QRectF& area = surface_.area();
-  const auto write = [&](int i, const QPointF& uv) {
+  const double ax = surface_.area().x(), ay = surface_.area().y();
+  const double aw = surface_.area().width(), ah = surface_.area().height();
+  const auto write = [=](int i, double u, double v) {
     // NaN fails every comparison: outside.
-    if (!(uv.x() >= 0 && uv.x() <= 1 && uv.y() >= 0 && uv.y() <= 1)) {
-      sx[i] = sy[i] = kNone;
-      return;
-    }
-    sx[i] = float(area.x() + uv.x() * area.width());
-    sy[i] = float(area.y() + uv.y() * area.height());
+    const bool inside = u >= 0 && u <= 1 && v >= 0 && v <= 1;
+    sx[i] = inside ? float(ax + u * aw) : kNone;
+    sy[i] = inside ? float(ay + v * ah) : kNone;
   };
   if (surface_.perspective_) {
-    for (int i = 0; i < count; ++i) write(i, surface_.fromPicture_.map(centre(x0 + i, y)));
+    for (int i = 0; i < count; ++i) {
+      const QPointF uv = surface_.fromPicture_.map(centre(x0 + i, y));
+      write(i, uv.x(), uv.y());
+    }
     return;
   }
   const int dy = y - rect_.top();
@@ -179,8 +180,9 @@ void WarpMap::row(int y, int x0, int count, float* sx, float* sy) const {
     const QPointF a = at(i0, j0) + (at(i0, j1) - at(i0, j0)) * ty, b = at(i1, j0) + (at(i1, j1) - at(i1, j0)) * ty;
     const QPointF step = xb > xa ? (b - a) / (xb - xa) : QPointF();
     const int end = xb > xa ? std::min(count, k + std::max(1, xb - dx)) : count;
-    QPointF uv = a + step * (dx - xa);
-    for (; k < end; ++k, uv += step) write(k, uv);
+    const QPointF uv = a + step * (dx - xa);
+    double u = uv.x(), v = uv.y();
+    for (; k < end; ++k, u += step.x(), v += step.y()) write(k, u, v);
   }
 }
 

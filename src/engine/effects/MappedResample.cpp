@@ -65,9 +65,10 @@ const std::array<std::array<int, 4>, kPhases + 1>& phaseWeights() {
 }
 
 inline FixedTaps fixedTaps(const std::array<std::array<int, 4>, kPhases + 1>& table, float position) {
-  const float f = std::clamp(position - 0.5f, -8.0f, 1.0e8f);
-  const float base = std::floor(f);
-  return {table[size_t((f - base) * kPhases + 0.5f)].data(), int(base) - 1};
+  // Shifted by 16 pixels the position is positive, so cutting off the fraction floors it.
+  const float f = std::clamp(position + 15.5f, 8.0f, 1.0e8f);
+  const int whole = int(f);
+  return {table[size_t((f - float(whole)) * kPhases + 0.5f)].data(), whole - 17};
 }
 
 inline uint8_t fixedRounded(int v) { return uint8_t(std::clamp((v + (1 << (2 * kShift - 1))) >> (2 * kShift), 0, 255)); }
