@@ -106,13 +106,19 @@ void previewFigures(const Bitmap& photo) {
   view.setTool(&tool);
   tool.setArea(QRectF(0, 0, kWidth, kHeight));
   int step = 0;
-  QImage frame(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+  // The view paints what changed now, as it does when the window system asks for the next
+  // frame.
+  auto paintNow = [&view] {
+    QEvent frame(QEvent::UpdateRequest);
+    QApplication::sendEvent(view.window(), &frame);
+  };
   // The first drag prepares the layer's pixels for the preview once; every later
   // position of the grip is one frame.
   tool.moveGrip(1, QPointF(2000, 100));
+  paintNow();
   const double dragged = bench::fastestSeconds(10, [&] {
     tool.moveGrip(1, QPointF(2000, 100 + 20 * ++step));
-    view.viewport()->render(&frame);
+    paintNow();
   });
   report("warp_preview_frame_fitted", dragged * 1000, "ms", "<=", 16);
 }

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #endif
 
 #include "engine/effects/EffectPixels.h"
@@ -94,37 +96,33 @@ inline void weighFixed(const uint8_t* const* row, const uint8_t* const* alpha, c
   if (a) *a = fixedRounded(ca);
 }
 
-#if defined(__SSE2__)
-// The same pixel where six whole source pixels follow `first` on each row: the four rows are
-// weighed together for the twelve samples of four pixels at once, then the four pixels.
-inline void weighFixedWide(const uint8_t* const* row, int first, const FixedTaps& kx, const FixedTaps& ky,
-                           uint8_t* o) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i w01 = _mm_set1_epi32((ky.w[1] << 16) | (ky.w[0] & 0xffff));
-  const __m128i w23 = _mm_set1_epi32((ky.w[3] << 16) | (ky.w[2] & 0xffff));
-  const auto load = [&](int r) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row[r] + 3 * first));
-  };
-  const __m128i r0 = load(0), r1 = load(1), r2 = load(2), r3 = load(3);
-  // Bytes 0 … 7 and 8 … 15 of two rows, interleaved sample by sample.
-  const auto pairs = [&](__m128i a, __m128i b, const __m128i& w, __m128i* v) {
-    const __m128i alo = _mm_unpacklo_epi8(a, zero), blo = _mm_unpacklo_epi8(b, zero);
-    const __m128i ahi = _mm_unpackhi_epi8(a, zero), bhi = _mm_unpackhi_epi8(b, zero);
-    v[0] = _mm_add_epi32(v[0], _mm_madd_epi16(_mm_unpacklo_epi16(alo, blo), w));
-    v[1] = _mm_add_epi32(v[1], _mm_madd_epi16(_mm_unpackhi_epi16(alo, blo), w));
-    v[2] = _mm_add_epi32(v[2], _mm_madd_epi16(_mm_unpacklo_epi16(ahi, bhi), w));
-  };
-  __m128i v[3] = {zero, zero, zero};
-  pairs(r0, r1, w01, v);
-  pairs(r2, r3, w23, v);
-  alignas(16) int column[12];
-  _mm_store_si128(reinterpret_cast<__m128i*>(column), v[0]);
-  _mm_store_si128(reinterpret_cast<__m128i*>(column + 4), v[1]);
-  _mm_store_si128(reinterpret_cast<__m128i*>(column + 8), v[2]);
-  for (int c = 0; c < 3; ++c)
-    o[c] = fixedRounded(kx.w[0] * column[c] + kx.w[1] * column[3 + c] + kx.w[2] * column[6 + c] +
-                        kx.w[3] * column[9 + c]);
+#if defined(__x86_64__) || defined(__i386__)
+// The same pixel where six whole source pixels follow `first` on each row, with the
+// vector unit: each row's four pixels are paired (0 with 1, 2 with 3) channel by channel
+// and weighed across in two steps, then the four rows down.
+[[gnu::target("sse4.1")]] void weighFixedWide(const uint8_t* const* row, int first, const FixedTaps& kx,
+                                              const FixedTaps& ky, uint8_t* o) {
+  const __m128i firstPair = _mm_setr_epi8(0, -1, 3, -1, 1, -1, 4, -1, 2, -1, 5, -1, -1, -1, -1, -1);
+  const __m128i secondPair = _mm_setr_epi8(6, -1, 9, -1, 7, -1, 10, -1, 8, -1, 11, -1, -1, -1, -1, -1);
+  const __m128i w01 = _mm_set1_epi32(int(uint32_t(kx.w[1]) << 16 | (uint32_t(kx.w[0]) & 0xffff)));
+  const __m128i w23 = _mm_set1_epi32(int(uint32_t(kx.w[3]) << 16 | (uint32_t(kx.w[2]) & 0xffff)));
+  __m128i sum = _mm_setzero_si128();
+  for (int r = 0; r < 4; ++r) {
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row[r] + 3 * first));
+    const __m128i across = _mm_add_epi32(_mm_madd_epi16(_mm_shuffle_epi8(pixels, firstPair), w01),
+                                         _mm_madd_epi16(_mm_shuffle_epi8(pixels, secondPair), w23));
+    sum = _mm_add_epi32(sum, _mm_mullo_epi32(across, _mm_set1_epi32(ky.w[r])));
+  }
+  sum = _mm_srai_epi32(_mm_add_epi32(sum, _mm_set1_epi32(1 << (2 * kShift - 1))), 2 * kShift);
+  const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(sum, sum), sum);
+  const uint32_t rgb = uint32_t(_mm_cvtsi128_si32(bytes));
+  std::memcpy(o, &rgb, 3);
 }
+
+const bool kWide = __builtin_cpu_supports("sse4.1");
+#else
+constexpr bool kWide = false;
+void weighFixedWide(const uint8_t* const*, int, const FixedTaps&, const FixedTaps&, uint8_t*) {}
 #endif
 
 // Calls `row(y, sx, sy)` for each row of `area` with the source points the map gives it;
@@ -169,12 +167,10 @@ void rows8(const Bitmap& source, Bitmap& target, const QRect& area, const RowMap
         }
       }
       const int x = area.left() + i;
-#if defined(__SSE2__)
-      if (!alpha && xs[0] == kx.first && kx.first + 6 <= sw) {
+      if (kWide && !alpha && xs[0] == kx.first && kx.first + 6 <= sw) {
         weighFixedWide(rowsAt, kx.first, kx, ky, out + 3 * x);
         continue;
       }
-#endif
       weighFixed(rowsAt, alphaAt, xs, kx, ky, out + 3 * x, outAlpha ? outAlpha + x : nullptr);
     }
   });

@@ -177,9 +177,10 @@ void WarpTool::makePreview() {
   if (!layer) return;
   // Viewport pixel (x, y) has its centre at origin + (x + 0.5, y + 0.5) × scale in bitmap pixels.
   const double scale = 100.0 / view()->zoom() / layer_.scale.x();
-  // A zoomed-out view reads a reduced copy: a preview's pixels then stay near each other.
+  // A zoomed-out view reads a copy reduced by the power of two nearest to its scale: the
+  // preview then reads about as many pixels as it shows.
   int step = 1;
-  while (step * 2 <= scale && step < 64) step *= 2;
+  while (step * 2 <= scale * 1.25 && step < 64) step *= 2;
   if (source_.isNull() || sourceStep_ != step) {
     QImage pixels = toQImage(layer->bitmap);
     if (step > 1)
@@ -195,10 +196,12 @@ void WarpTool::makePreview() {
                           .normalized()
                           .toAlignedRect() &
                       view()->viewport()->rect();
-  preview_ = QImage();
-  if (shown.isEmpty()) return;
-  preview_ = QImage(shown.size(), QImage::Format_ARGB32_Premultiplied);
-  preview_.fill(Qt::transparent);
+  if (shown.isEmpty()) {
+    preview_ = QImage();
+    return;
+  }
+  // Every pixel is written below: the last frame's image is reused when it fits.
+  if (preview_.size() != shown.size()) preview_ = QImage(shown.size(), QImage::Format_ARGB32_Premultiplied);
   previewAt_ = shown.topLeft();
   const QPointF origin = layer_.toBitmap(view()->viewToImage(QPointF(0, 0)));
   const WarpMap map(s, origin, scale, shown);
@@ -214,7 +217,10 @@ void WarpTool::makePreview() {
     map.row(shown.top() + int(y), shown.left(), shown.width(), sx.data(), sy.data());
     auto* out = reinterpret_cast<QRgb*>(bits + stride * qsizetype(y));
     for (int x = 0; x < shown.width(); ++x) {
-      if (std::isnan(sx[size_t(x)])) continue;
+      if (std::isnan(sx[size_t(x)])) {
+        out[x] = 0;  // transparent
+        continue;
+      }
       const int px = std::clamp(int(sx[size_t(x)] * reduced), 0, w - 1);
       const int py = std::clamp(int(sy[size_t(x)] * reduced), 0, h - 1);
       out[x] = reinterpret_cast<const QRgb*>(from + fromStride * qsizetype(py))[px];
