@@ -121,6 +121,12 @@ void previewFigures(const Bitmap& photo) {
     paintNow();
   });
   report("warp_preview_frame_fitted", dragged * 1000, "ms", "<=", 16);
+  // The processor time of a frame over both cores: what a shared machine's wall clock hides.
+  const double cpu = bench::fastestCpuSeconds(10, [&] {
+    tool.moveGrip(1, QPointF(2000, 100 + 20 * ++step));
+    paintNow();
+  });
+  report("warp_preview_frame_fitted_cpu_both_cores", cpu * 1000, "ms", "<=", 32);
 }
 
 }  // namespace
