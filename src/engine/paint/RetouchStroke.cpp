@@ -1,5 +1,7 @@
 #include "engine/paint/RetouchStroke.h"
 
+#include <opencv2/core.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -23,6 +25,13 @@ struct RetouchStroke::Tile {
   int x0, y0, w, h;
   std::vector<PaintPixel> before;
   std::vector<uint8_t> coverage;
+};
+
+// Smudge: the colours the last dab left over its area, carried on to the next.
+struct RetouchStroke::Carried {
+  cv::Mat pixels;
+  QRect area;
+  QPointF centre;  // bitmap coordinates
 };
 
 RetouchStroke::RetouchStroke(ImageLayer& layer, const SelectionMask* selection, const BrushOptions& dabShape,
@@ -162,29 +171,28 @@ void RetouchStroke::write(const QRect& area, const cv::Mat& now, const cv::Mat& 
 void RetouchStroke::smudge(const QPointF& centre, const QRect& area, const cv::Mat& cover) {
   const QPointF at = placement_.toBitmap(centre);
   cv::Mat now = read(area, false);
-  if (!carried_.empty()) {
+  if (carried_) {
     // Each pixel takes some of the colour the last dab left one step back along the way.
-    const QPoint shift(int(std::lround(at.x() - carriedCentre_.x())), int(std::lround(at.y() - carriedCentre_.y())));
+    const QRect& from = carried_->area;
+    const QPoint shift(int(std::lround(at.x() - carried_->centre.x())), int(std::lround(at.y() - carried_->centre.y())));
     const float pressure = std::clamp(o_.smudgePressure, 0, 20) / 20.0f;
     cv::Mat dragged = now.clone();
     for (int y = area.top(); y <= area.bottom(); ++y) {
       cv::Vec3f* d = dragged.ptr<cv::Vec3f>(y - area.top());
-      const int from = y - shift.y();
-      if (from < carriedArea_.top() || from > carriedArea_.bottom()) continue;
-      const cv::Vec3f* carried = carried_.ptr<cv::Vec3f>(from - carriedArea_.top());
+      const int sourceRow = y - shift.y();
+      if (sourceRow < from.top() || sourceRow > from.bottom()) continue;
+      const cv::Vec3f* carried = carried_->pixels.ptr<cv::Vec3f>(sourceRow - from.top());
       for (int x = area.left(); x <= area.right(); ++x) {
         const int source = x - shift.x();
-        if (source < carriedArea_.left() || source > carriedArea_.right()) continue;
+        if (source < from.left() || source > from.right()) continue;
         cv::Vec3f& pixel = d[x - area.left()];
-        pixel += (carried[source - carriedArea_.left()] - pixel) * pressure;
+        pixel += (carried[source - from.left()] - pixel) * pressure;
       }
     }
     write(area, now, dragged, cover);
     now = read(area, false);
   }
-  carried_ = blurred(now, o_.smudgeBlur);
-  carriedArea_ = area;
-  carriedCentre_ = at;
+  carried_ = std::make_unique<Carried>(Carried{blurred(now, o_.smudgeBlur), area, at});
 }
 
 }  // namespace lumo

@@ -14,8 +14,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include <opencv2/core.hpp>
-
 #include "engine/layers/LayerKinds.h"
 #include "engine/paint/BrushOptions.h"
 #include "engine/paint/DabPath.h"
@@ -23,6 +21,10 @@
 #include "engine/paint/RetouchOptions.h"
 #include "engine/paint/Stroke.h"
 #include "engine/selection/SelectionMask.h"
+
+namespace cv {
+class Mat;
+}
 
 namespace lumo {
 
@@ -43,6 +45,7 @@ class RetouchStroke : public Stroke {
 
  private:
   struct Tile;
+  struct Carried;
   void dab(const QPointF& centre);
   // The dab's coverage of bitmap pixels `area`, row by row (0 ... 255).
   cv::Mat coverage(const QPointF& centre, const QRect& area) const;
@@ -64,10 +67,7 @@ class RetouchStroke : public Stroke {
   DabPath path_;
   bool cumulative_;
   std::unordered_map<uint64_t, std::unique_ptr<Tile>> tiles_;
-  // Smudge: the colours the last dab left, carried on to the next.
-  cv::Mat carried_;
-  QRect carriedArea_;
-  QPointF carriedCentre_;
+  std::unique_ptr<Carried> carried_;  // smudge
   std::vector<PaintPixel> row_;
   int dabs_ = 0;
   QRect changed_;
