@@ -34,15 +34,22 @@ cv::Mat sharpened(const cv::Mat& in, const cv::Mat& smooth, double amount, doubl
   return clamped(in + difference * amount);
 }
 
-// A trail along `angle` of `radius` pixels, its weights falling off with `sigma`.
-cv::Mat motionKernel(int angle, int radius, double sigma) {
-  cv::Mat kernel = cv::Mat::zeros(2 * radius + 1, 2 * radius + 1, CV_32F);
+// A trail along `angle` of `radius` pixels, its weights falling off with `sigma`: the sum
+// of the window shifted along the way, one tap a pixel, so the cost grows with the
+// trail's length only, not with its square.
+cv::Mat motionBlurred(const cv::Mat& window, const cv::Rect& dab, int angle, int radius, double sigma) {
+  cv::Mat padded;
+  cv::copyMakeBorder(window, padded, radius, radius, radius, radius, cv::BORDER_REPLICATE);
   const double a = angle * std::numbers::pi / 180, dx = std::cos(a), dy = -std::sin(a);
+  cv::Mat sum = cv::Mat::zeros(dab.size(), CV_32FC3);
+  double total = 0;
   for (int i = 0; i <= radius; ++i) {
-    const int x = radius - int(std::lround(i * dx)), y = radius - int(std::lround(i * dy));
-    kernel.at<float>(y, x) += float(std::exp(-double(i) * i / (2 * sigma * sigma)));
+    const double weight = std::exp(-double(i) * i / (2 * sigma * sigma));
+    const cv::Rect from = dab + cv::Point(radius - int(std::lround(i * dx)), radius - int(std::lround(i * dy)));
+    cv::scaleAdd(padded(from), weight, sum, sum);
+    total += weight;
   }
-  return kernel / cv::sum(kernel)[0];
+  return sum / total;
 }
 
 cv::Mat pixelized(const cv::Mat& window, const cv::Rect& dab, const QPoint& origin, int block) {
@@ -84,7 +91,11 @@ cv::Mat inpainted(const cv::Mat& window, const cv::Rect& dab, const cv::Mat& mas
   cv::Mat pixels, whole = cv::Mat::zeros(window.size(), CV_8U), result;
   window.convertTo(pixels, CV_8UC3);
   cv::Mat(mask != 0).copyTo(whole(dab));
-  cv::inpaint(pixels, whole, result, std::max(1, o.inpaintRange), o.inpaintMethod == 0 ? cv::INPAINT_NS : cv::INPAINT_TELEA);
+  // The range reaches no further than the window's margin around the dab: a wider one
+  // would only scan beyond it, at a cost growing with its square.
+  const int margin = std::max({dab.x, dab.y, window.cols - dab.x - dab.width, window.rows - dab.y - dab.height});
+  const int range = std::clamp(o.inpaintRange, 1, std::max(1, margin));
+  cv::inpaint(pixels, whole, result, range, o.inpaintMethod == 0 ? cv::INPAINT_NS : cv::INPAINT_TELEA);
   cv::Mat out;
   result(dab).convertTo(out, CV_32FC3);
   // Where the dab does not cover, the pixels keep their depth.
@@ -136,10 +147,7 @@ cv::Mat retouchWindow(const RetouchOptions& o, const cv::Mat& window, const cv::
     case RetouchMode::Blur: return blurred(window, o.blurRadius)(dab).clone();
     case RetouchMode::MotionBlur: {
       const int radius = std::clamp(o.motionRadius, 1, std::max(window.rows, window.cols));
-      cv::Mat out;
-      cv::filter2D(window, out, -1, motionKernel(o.motionAngle, radius, std::max(1, o.motionSigma)), cv::Point(-1, -1), 0,
-                   cv::BORDER_REPLICATE);
-      return out(dab).clone();
+      return motionBlurred(window, dab, o.motionAngle, radius, std::max(1, o.motionSigma));
     }
     case RetouchMode::AutoSharpen:
       return sharpened(area, blurred(window, 1.0)(dab), o.autoSharpenIntensity / 100.0, o.autoSharpenRate * 255);
