@@ -14,8 +14,10 @@ namespace lumo {
 namespace {
 
 constexpr int kTile = 64;
+// Dabs up to this many pixels are worked out once for the stroke.
+constexpr double kSpriteLimit = 1 << 22;
 
-uint16_t level16(float v) { return uint16_t(std::lround(std::clamp(v, 0.0f, 255.0f) * 257.0f)); }
+uint16_t level16(float v) { return uint16_t(std::clamp(v, 0.0f, 255.0f) * 257.0f + 0.5f); }
 
 }  // namespace
 
@@ -50,6 +52,7 @@ RetouchStroke::RetouchStroke(ImageLayer& layer, const SelectionMask* selection, 
   dab_.feathering = std::max(0, dab_.feathering);
   dab_.step = 0;
   dab_.fill = BrushFill::Solid;
+  if (placement_.aligned() && double(dab_.width) * dab_.height <= kSpriteLimit) sprite_ = makeDabSprite(dab_);
   path_ = DabPath(dabSpacing(dab_),
                   placement_.pictureRect(QRect(0, 0, bitmap_.width(), bitmap_.height()))
                       .adjusted(-dab_.width, -dab_.height, dab_.width, dab_.height),
@@ -83,11 +86,17 @@ cv::Mat RetouchStroke::coverage(const QPointF& centre, const QRect& area) const 
   cv::Mat cover(area.height(), area.width(), CV_8U);
   const bool aligned = placement_.aligned();
   const QPoint offset = placement_.offset();
+  const int spriteLeft = int(std::lround(centre.x() - dab_.width / 2.0)), spriteTop = int(std::lround(centre.y() - dab_.height / 2.0));
   for (int y = area.top(); y <= area.bottom(); ++y) {
     uint8_t* row = cover.ptr<uint8_t>(y - area.top());
+    const int sy = y + offset.y() - spriteTop;
     for (int x = area.left(); x <= area.right(); ++x) {
       const QPointF p = aligned ? QPointF(x + offset.x() + 0.5, y + offset.y() + 0.5) : placement_.toPicture(QPointF(x + 0.5, y + 0.5));
-      uint32_t c = dabCoverage(dab_, p.x() - centre.x(), p.y() - centre.y());
+      const int sx = x + offset.x() - spriteLeft;
+      uint32_t c = sprite_.coverage.empty() ? dabCoverage(dab_, p.x() - centre.x(), p.y() - centre.y())
+                   : sx >= 0 && sy >= 0 && sx < sprite_.width && sy < sprite_.height
+                       ? sprite_.coverage[size_t(sy) * size_t(sprite_.width) + size_t(sx)]
+                       : 0;
       if (c && selection_) c = (c * selection_->at(int(std::floor(p.x())), int(std::floor(p.y()))) + 127) / 255;
       row[x - area.left()] = uint8_t(c);
     }

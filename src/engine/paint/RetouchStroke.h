@@ -17,6 +17,7 @@
 #include "engine/layers/LayerKinds.h"
 #include "engine/paint/BrushOptions.h"
 #include "engine/paint/DabPath.h"
+#include "engine/paint/DabShape.h"
 #include "engine/paint/PaintPixels.h"
 #include "engine/paint/RetouchOptions.h"
 #include "engine/paint/Stroke.h"
@@ -65,6 +66,7 @@ class RetouchStroke : public Stroke {
   BeforeWrite beforeWrite_;
   PixelRun run_;
   DabPath path_;
+  DabSprite sprite_;  // the dab worked out once, for layers on the pixel grid
   bool cumulative_;
   std::unordered_map<uint64_t, std::unique_ptr<Tile>> tiles_;
   std::unique_ptr<Carried> carried_;  // smudge
