@@ -9,7 +9,6 @@
 
 #include "core/VersionView.h"
 #include "core/Workspace.h"
-#include "engine/view/ToolCursors.h"
 #include "settings/MainSettings.h"
 #include "tools/NumericEdit.h"
 #include "tools/NumericEditTable.h"
@@ -30,11 +29,7 @@ HealPage::HealPage(Workspace& workspace, ToolPalette& palette, QWidget* page)
   layout->addLayout(grid);
   edHealingRange = addNumericEdit(grid, 0, "edHealingRange", workspace);
   cmbHealingMethod = listOf(page, "cmbHealingMethod", {"Navier-Stokes", "Telea"});
-  setAccessibleKey(cmbHealingMethod, "Method:");
-  auto* methodLabel = captioned(new QLabel(page), "Method:");
-  methodLabel->setBuddy(cmbHealingMethod);
-  grid->addWidget(methodLabel, 1, 0);
-  grid->addWidget(cmbHealingMethod, 1, 1);
+  addLabelledLists(grid, 1, {{"Method:", cmbHealingMethod}});
   layout->addStretch();
 
   auto applies = [this] { return !palette_.isLayerToolActive(); };
@@ -63,9 +58,7 @@ HealPage::HealPage(Workspace& workspace, ToolPalette& palette, QWidget* page)
                           tool_.retouch().mode = RetouchMode::Inpaint;
                           tool_.retouch().inpaintMethod = std::clamp(workspace_.settings().fCurrentHealingMethod, 0, 1);
                           tool_.brush().shape = BrushShape::Rectangle;
-                          palette_.setViewTool(view, tool_,
-                                               {.cursor = crCrosshair, .autoCursors = true, .menus = ievEditing | ievSelection},
-                                               false);
+                          palette_.setViewTool(view, tool_, tool_.look, false);
                         },
                     .pushSettings =
                         [this] {

@@ -10,7 +10,6 @@
 
 #include "core/VersionView.h"
 #include "core/Workspace.h"
-#include "engine/view/ToolCursors.h"
 #include "settings/MainSettings.h"
 #include "tools/NumericEdit.h"
 #include "tools/NumericEditTable.h"
@@ -98,15 +97,7 @@ RetouchPage::RetouchPage(Workspace& workspace, ToolPalette& palette, QWidget* pa
                            kCards[5].caption, kCards[6].caption, kCards[7].caption, kCards[8].caption, kCards[9].caption,
                            kCards[10].caption, kCards[11].caption, kCards[12].caption});
   cmbRetouchShape = listOf(page, "cmbRetouchShape", {"Circle", "Rectangle"});
-  setAccessibleKey(cmbRetouchTool, "Type:");
-  setAccessibleKey(cmbRetouchShape, "Shape:");
-  int line = 0;
-  for (const auto& [key, box] : {std::pair{"Type:", cmbRetouchTool}, std::pair{"Shape:", cmbRetouchShape}}) {
-    auto* label = captioned(new QLabel(page), key);
-    label->setBuddy(box);
-    top->addWidget(label, line, 0);
-    top->addWidget(box, line++, 1);
-  }
+  addLabelledLists(top, 0, {{"Type:", cmbRetouchTool}, {"Shape:", cmbRetouchShape}});
   layout->addWidget(captioned(new QLabel(page), "Size:"));
   auto* size = new QGridLayout;
   layout->addLayout(size);
@@ -153,9 +144,7 @@ RetouchPage::RetouchPage(Workspace& workspace, ToolPalette& palette, QWidget* pa
                         },
                     .configureView =
                         [this](VersionView& view) {
-                          palette_.setViewTool(view, tool_,
-                                               {.cursor = crCrosshair, .autoCursors = true, .menus = ievEditing | ievSelection},
-                                               false);
+                          palette_.setViewTool(view, tool_, tool_.look, false);
                         },
                     .pushSettings =
                         [this] {

@@ -82,10 +82,7 @@ BrushStroke::BrushStroke(ImageLayer& layer, const SelectionMask* selection, Brus
     cloneShift_ = QPoint(whole(shift.x()), whole(shift.y()));
   }
   if (double(o_.width) * o_.height <= kSpriteLimit) sprite_ = makeDabSprite(o_);
-  path_ = DabPath(dabSpacing(o_),
-                  placement_.pictureRect(QRect(0, 0, bitmap_.width(), bitmap_.height()))
-                      .adjusted(-o_.width, -o_.height, o_.width, o_.height),
-                  [this](const QPointF& centre) { dab(centre); });
+  path_ = DabPath(o_, placement_, bitmap_.width(), bitmap_.height(), [this](const QPointF& centre) { dab(centre); });
 }
 
 BrushStroke::~BrushStroke() = default;

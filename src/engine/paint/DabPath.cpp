@@ -15,6 +15,11 @@ constexpr double kLongestWay = 1e9;
 DabPath::DabPath(double spacing, const QRectF& reach, Dab dab)
     : spacing_(std::max(1.0, spacing)), reach_(reach), dab_(std::move(dab)) {}
 
+DabPath::DabPath(const BrushOptions& brush, const BitmapPlacement& placement, int width, int height, Dab dab)
+    : DabPath(dabSpacing(brush),
+              placement.pictureRect(QRect(0, 0, width, height)).adjusted(-brush.width, -brush.height, brush.width, brush.height),
+              std::move(dab)) {}
+
 void DabPath::start(const QPointF& picture) {
   last_ = picture;
   sinceDab_ = 0;

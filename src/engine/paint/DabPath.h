@@ -7,6 +7,9 @@
 #include <QPointF>
 #include <QRectF>
 
+#include "engine/paint/BitmapPlacement.h"
+#include "engine/paint/BrushOptions.h"
+
 namespace lumo {
 
 class DabPath {
@@ -16,6 +19,8 @@ class DabPath {
   // Dabs `spacing` pixels apart; a dab whose centre lies outside `reach` (picture
   // coordinates) cannot touch the layer.
   DabPath(double spacing, const QRectF& reach, Dab dab);
+  // The dabs of `brush` (its spacing) on a bitmap of `width` × `height` placed so.
+  DabPath(const BrushOptions& brush, const BitmapPlacement& placement, int width, int height, Dab dab);
   DabPath() = default;
 
   // The first dab, at a picture point.

@@ -53,10 +53,7 @@ RetouchStroke::RetouchStroke(ImageLayer& layer, const SelectionMask* selection, 
   dab_.step = 0;
   dab_.fill = BrushFill::Solid;
   if (placement_.aligned() && double(dab_.width) * dab_.height <= kSpriteLimit) sprite_ = makeDabSprite(dab_);
-  path_ = DabPath(dabSpacing(dab_),
-                  placement_.pictureRect(QRect(0, 0, bitmap_.width(), bitmap_.height()))
-                      .adjusted(-dab_.width, -dab_.height, dab_.width, dab_.height),
-                  [this](const QPointF& centre) { dab(centre); });
+  path_ = DabPath(dab_, placement_, bitmap_.width(), bitmap_.height(), [this](const QPointF& centre) { dab(centre); });
 }
 
 RetouchStroke::~RetouchStroke() = default;
