@@ -132,7 +132,7 @@ void healAgainstOpenCv(const ImageLayer& photo) {
   BrushOptions dab = roundDab(kDab);
   dab.shape = BrushShape::Rectangle;
   double ours = 1e9, theirs = 1e9;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 15; ++i) {
     ImageLayer layer = copyOf(photo);
     ours = std::min(ours, seconds([&] { RetouchStroke(layer, nullptr, dab, heal).start(centre); }));
     const int margin = kRange + 1, side = kDab + 2 * margin;

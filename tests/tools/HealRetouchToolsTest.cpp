@@ -156,7 +156,12 @@ TEST_F(HealRetouchToolsTest, TheHealPageSetsARectangleInpaintingAndAStrokeHealsA
   }
   const Bitmap before = stroke();
   EXPECT_EQ(history().undoCaption(), "Heal");
-  for (int x = 110; x < 290; x += 10) EXPECT_EQ(pixel(x, 150), qRgb(40, 90, 160)) << x;
+  for (int x = 110; x < 290; x += 10) {
+    const QRgb healed = pixel(x, 150);
+    EXPECT_NEAR(qRed(healed), 40, 8) << x;
+    EXPECT_NEAR(qGreen(healed), 90, 8) << x;
+    EXPECT_NEAR(qBlue(healed), 160, 8) << x;
+  }
   EXPECT_TRUE(sameOutside(before, QRect(89, 146, 222, 8)));
   window().actions().action("ActionUndo")->trigger();
   EXPECT_TRUE(background().samePixels(before));

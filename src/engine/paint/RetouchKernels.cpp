@@ -88,18 +88,17 @@ cv::Mat waved(const cv::Mat& window, const cv::Rect& dab, const QPoint& origin, 
 }
 
 cv::Mat inpainted(const cv::Mat& window, const cv::Rect& dab, const cv::Mat& mask, const RetouchOptions& o) {
-  cv::Mat pixels, whole = cv::Mat::zeros(window.size(), CV_8U), result;
+  cv::Mat pixels, result;
   window.convertTo(pixels, CV_8UC3);
-  cv::Mat(mask != 0).copyTo(whole(dab));
   // The range reaches no further than the window's margin around the dab: a wider one
   // would only scan beyond it, at a cost growing with its square.
   const int margin = std::max({dab.x, dab.y, window.cols - dab.x - dab.width, window.rows - dab.y - dab.height});
   const int range = std::clamp(o.inpaintRange, 1, std::max(1, margin));
-  cv::inpaint(pixels, whole, result, range, o.inpaintMethod == 0 ? cv::INPAINT_NS : cv::INPAINT_TELEA);
+  cv::inpaint(pixels, mask, result, range, o.inpaintMethod == 0 ? cv::INPAINT_NS : cv::INPAINT_TELEA);
   cv::Mat out;
   result(dab).convertTo(out, CV_32FC3);
-  // Where the dab does not cover, the pixels keep their depth.
-  window(dab).copyTo(out, mask == 0);
+  // Where the stroke has not brushed, the pixels keep their depth.
+  window(dab).copyTo(out, mask(dab) == 0);
   return out;
 }
 

@@ -17,7 +17,7 @@ int retouchReach(const RetouchOptions& options, int bound);
 
 // Mode `options.mode` on `window`, whose top left pixel is bitmap pixel `origin`, for the
 // dab's area `dab` (window coordinates); the result has the dab area's size. `mask`
-// (CV_8U, the dab area's size, non-zero where the dab covers) is what the heal fills.
+// (CV_8U, the window's size, non-zero where the stroke brushed) is what the heal fills.
 // Smudge needs what the stroke carries along and is not a kernel: it returns the area.
 cv::Mat retouchWindow(const RetouchOptions& options, const cv::Mat& window, const cv::Rect& dab, const QPoint& origin,
                       const cv::Mat& mask);

@@ -46,7 +46,7 @@ RetouchStroke::RetouchStroke(ImageLayer& layer, const SelectionMask* selection, 
       placement_(layer, layer.bitmap.width(), layer.bitmap.height()),
       beforeWrite_(std::move(beforeWrite)),
       run_(layer.bitmap),
-      cumulative_(o_.mode == RetouchMode::Smudge || o_.mode == RetouchMode::Blur || o_.mode == RetouchMode::Inpaint) {
+      cumulative_(o_.mode == RetouchMode::Smudge || o_.mode == RetouchMode::Blur) {
   dab_.width = std::clamp(dab_.width, 1, kMaxBrushSize);
   dab_.height = std::clamp(dab_.height, 1, kMaxBrushSize);
   dab_.feathering = std::max(0, dab_.feathering);
@@ -76,7 +76,29 @@ void RetouchStroke::dab(const QPointF& point) {
   const QRect window = area.adjusted(-reach, -reach, reach, reach) & QRect(0, 0, bitmap_.width(), bitmap_.height());
   const cv::Mat pixels = read(window, !cumulative_);
   const cv::Rect inWindow(area.x() - window.x(), area.y() - window.y(), area.width(), area.height());
-  write(area, pixels(inWindow), retouchWindow(o_, pixels, inWindow, window.topLeft(), cover), cover);
+  cv::Mat mask;
+  if (o_.mode == RetouchMode::Inpaint) {
+    // The heal fills everything the stroke has brushed so far from what it has not.
+    mask = strokeMask(window);
+    cv::Mat underDab = mask(inWindow);
+    cv::max(underDab, cover, underDab);
+  }
+  write(area, pixels(inWindow), retouchWindow(o_, pixels, inWindow, window.topLeft(), mask), cover);
+}
+
+cv::Mat RetouchStroke::strokeMask(const QRect& area) const {
+  cv::Mat mask = cv::Mat::zeros(area.height(), area.width(), CV_8U);
+  for (int ty = area.top() / kTile; ty <= area.bottom() / kTile; ++ty)
+    for (int tx = area.left() / kTile; tx <= area.right() / kTile; ++tx) {
+      const auto found = tiles_.find(uint64_t(uint32_t(ty)) << 32 | uint32_t(tx));
+      if (found == tiles_.end()) continue;
+      const Tile& t = *found->second;
+      const QRect part = area & QRect(t.x0, t.y0, t.w, t.h);
+      const cv::Mat covered(t.h, t.w, CV_8U, const_cast<uint8_t*>(t.coverage.data()));
+      covered(cv::Rect(part.x() - t.x0, part.y() - t.y0, part.width(), part.height()))
+          .copyTo(mask(cv::Rect(part.x() - area.x(), part.y() - area.y(), part.width(), part.height())));
+    }
+  return mask;
 }
 
 cv::Mat RetouchStroke::coverage(const QPointF& centre, const QRect& area) const {
@@ -156,12 +178,14 @@ void RetouchStroke::write(const QRect& area, const cv::Mat& now, const cv::Mat& 
       float share = c[first + i] / 255.0f;
       if (!cumulative_) {
         // Modes that work on the pixels before the stroke: a pixel changes only where
-        // this dab covers it more than the stroke did so far.
+        // this dab covers it more than the stroke did so far; the heal, whose result
+        // grows with the brushed area, writes its latest result under the whole dab.
         const int x = x0 + i;
         Tile& t = tileAt(x / kTile, y / kTile);
         uint8_t& most = t.coverage[size_t(y - t.y0) * size_t(t.w) + size_t(x - t.x0)];
-        if (c[first + i] <= most) continue;
-        most = c[first + i];
+        if (c[first + i] <= most && o_.mode != RetouchMode::Inpaint) continue;
+        most = std::max(most, c[first + i]);
+        share = most / 255.0f;
       }
       if (share <= 0) continue;
       const cv::Vec3f mixed = base[i] + (done[i] - base[i]) * share;

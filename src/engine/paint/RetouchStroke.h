@@ -53,6 +53,8 @@ class RetouchStroke : public Stroke {
   // The pixels of `area`, as they are now or as they were before the stroke.
   cv::Mat read(const QRect& area, bool before);
   Tile& tileAt(int tx, int ty);
+  // The coverage the stroke has given bitmap pixels `area` so far.
+  cv::Mat strokeMask(const QRect& area) const;
   // Writes `result` over `area` where `cover` says, as the mode mixes it.
   void write(const QRect& area, const cv::Mat& now, const cv::Mat& result, const cv::Mat& cover);
   void smudge(const QPointF& centre, const QRect& area, const cv::Mat& cover);

@@ -173,7 +173,7 @@ TEST(RetouchStroke, HealFillsAScratchFromAroundIt) {
     Bitmap& b = imageAt(stack).bitmap;
     for (int x = 10; x < 54; ++x) setRgb(b, x, 32, {0, 0, 0});
     retouch(stack, mode(RetouchMode::Inpaint, [method](RetouchOptions& o) { o.inpaintMethod = method; }), {{12, 32}, {52, 32}}, 6);
-    for (int x = 10; x < 54; ++x) EXPECT_NEAR(rgbAt(b, x, 32).g, 128, 6) << method << " " << x;
+    for (int x = 10; x < 54; ++x) EXPECT_NEAR(rgbAt(b, x, 32).g, 128, 12) << method << " " << x;
   }
 }
 
