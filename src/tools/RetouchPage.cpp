@@ -168,6 +168,7 @@ void RetouchPage::buildCards(QWidget* page) {
     auto* sheet = new QWidget(CardPanelRetouchSettings);
     sheet->setObjectName(QString::fromUtf8(card.card));
     auto* grid = new QGridLayout(sheet);
+    grid->setContentsMargins(0, 0, 0, 0);  // in line with the page's own rows
     for (int i = 0; i < card.numbers; ++i) {
       const int row = card.firstNumber + i;
       cardEdits_.push_back({addNumericEdit(grid, i, kNumbers[row].edit, workspace_), row, {}});
