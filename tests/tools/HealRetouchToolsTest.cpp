@@ -47,6 +47,10 @@ TEST_F(HealRetouchToolsTest, TheRetouchPageFillsFromTheSettingsAndGivesTheToolSc
   RetouchPage& page = palette().retouchPage();
   RetouchTool& tool = page.tool();
   EXPECT_EQ(pages()->currentWidget()->objectName(), "tabCardRetouchTool");
+  EXPECT_EQ(view()->tool(), &tool);
+  EXPECT_EQ(tool.look.menus, ViewMenus(ievEditing | ievSelection));
+  EXPECT_TRUE(tool.look.autoCursors);
+  EXPECT_FALSE(view()->showHint());
   EXPECT_EQ(page.cmbRetouchTool->count(), 13);
   EXPECT_EQ(page.cmbRetouchTool->currentIndex(), 9);
   EXPECT_EQ(page.CardPanelRetouchSettings->currentWidget()->objectName(), "CardRetouch_BrightnessDown");
@@ -133,6 +137,7 @@ TEST_F(HealRetouchToolsTest, TheHealPageSetsARectangleInpaintingAndAStrokeHealsA
   HealPage& page = palette().healPage();
   RetouchTool& tool = page.tool();
   EXPECT_EQ(pages()->currentWidget()->objectName(), "tabCardHealingTool");
+  EXPECT_EQ(view()->tool(), &tool);
   EXPECT_EQ(page.edHealingWidth->text(), "20");
   EXPECT_EQ(page.edHealingRange->text(), "4");
   EXPECT_EQ(page.cmbHealingMethod->currentIndex(), 1);
