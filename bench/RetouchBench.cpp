@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <opencv2/imgproc.hpp>
@@ -113,15 +114,23 @@ struct ModeRow {
   double goal;             // dabs a second
 };
 
-void dabsPerSecond(const ImageLayer& photo, const ModeRow& row) {
-  ImageLayer layer = copyOf(photo);
-  RetouchStroke stroke(layer, nullptr, roundDab(100), row.options);
+// Dabs a second of `stroke` along a zigzag of 20 moves of 40 pixels.
+double dabRate(Stroke& stroke, const std::function<int()>& dabs) {
   stroke.start({1000, 1000});
-  const int before = stroke.dabCount();
+  const int before = dabs();
   const double took = seconds([&] {
     for (int i = 1; i <= 20; ++i) stroke.lineTo({1000 + 40.0 * i, 1000 + (i % 2 ? 30.0 : 0.0)});
   });
-  report(row.name, (stroke.dabCount() - before) / took, "dabs_per_s", ">=", row.goal);
+  return (dabs() - before) / took;
+}
+
+// Each mode's rate, and beside it the share of a plain brush's rate with the same dab.
+void dabsPerSecond(const ImageLayer& photo, const ModeRow& row, double brushRate) {
+  ImageLayer layer = copyOf(photo);
+  RetouchStroke stroke(layer, nullptr, roundDab(100), row.options);
+  const double rate = dabRate(stroke, [&] { return stroke.dabCount(); });
+  report(row.name, rate, "dabs_per_s", ">=", row.goal);
+  report((std::string(row.name) + "_vs_brush").c_str(), rate / brushRate, "ratio", "report", 0);
 }
 
 // One heal dab against cv::inpaint of its window (the dab and the range around it) alone.
@@ -174,6 +183,10 @@ int main() {
       {"retouch_decolorizing_100px", {.mode = RetouchMode::Saturation, .saturation = -30}, 100},
       {"retouch_wave_100px", {.mode = RetouchMode::Wave}, 100},
   };
-  for (const ModeRow& row : modes) dabsPerSecond(photo, row);
+  ImageLayer layer = copyOf(photo);
+  BrushStroke brush(layer, nullptr, roundDab(100), PixelFormat::ie24RGB);
+  const double brushRate = dabRate(brush, [&] { return brush.dabCount(); });
+  report("retouch_baseline_brush_100px", brushRate, "dabs_per_s", "report", 0);
+  for (const ModeRow& row : modes) dabsPerSecond(photo, row, brushRate);
   return 0;
 }
