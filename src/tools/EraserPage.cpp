@@ -30,15 +30,7 @@ EraserPage::EraserPage(Workspace& workspace, ToolPalette& palette, PaintTool& to
   layout->addLayout(top);
   cmbEraserType = listOf(page, "cmbEraserType", {"Standard Eraser", "Background Eraser"});
   cmbEraserShape = listOf(page, "cmbEraserShape", {"Circle", "Rectangle"});
-  setAccessibleKey(cmbEraserType, "Type:");
-  setAccessibleKey(cmbEraserShape, "Shape:");
-  int line = 0;
-  for (const auto& [key, box] : {std::pair{"Type:", cmbEraserType}, std::pair{"Shape:", cmbEraserShape}}) {
-    auto* label = captioned(new QLabel(page), key);
-    label->setBuddy(box);
-    top->addWidget(label, line, 0);
-    top->addWidget(box, line++, 1);
-  }
+  addLabelledLists(top, 0, {{"Type:", cmbEraserType}, {"Shape:", cmbEraserShape}});
   layout->addWidget(captioned(new QLabel(page), "Size:"));
   auto* size = new QGridLayout;
   layout->addLayout(size);

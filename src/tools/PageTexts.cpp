@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -84,6 +85,16 @@ void setAccessibleKey(QWidget* widget, const char* key) {
 void translateTexts(QWidget* root) {
   translateWidget(root);
   for (QWidget* w : root->findChildren<QWidget*>()) translateWidget(w);
+}
+
+void addLabelledLists(QGridLayout* layout, int line, std::initializer_list<std::pair<const char*, QComboBox*>> lists) {
+  for (const auto& [key, box] : lists) {
+    setAccessibleKey(box, key);
+    auto* label = captioned(new QLabel(box->parentWidget()), key);
+    label->setBuddy(box);
+    layout->addWidget(label, line, 0);
+    layout->addWidget(box, line++, 1);
+  }
 }
 
 }  // namespace lumo

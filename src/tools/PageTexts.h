@@ -4,10 +4,12 @@
 // list (the chosen one stays chosen; item 0 is chosen when none was), and its hint and
 // accessible name.
 #include <initializer_list>
+#include <utility>
 
 #include <QStringList>
 
 class QComboBox;
+class QGridLayout;
 class QWidget;
 
 namespace lumo {
@@ -26,6 +28,9 @@ QComboBox* listOf(QWidget* parent, const char* name, std::initializer_list<const
 // for lists and edit boxes, which show no name of their own).
 void setHintKey(QWidget* widget, const char* key);
 void setAccessibleKey(QWidget* widget, const char* key);
+// Lists with their labels, one a line of `layout` from `line` on (label, list): each
+// label's key captions it and names its list for screen readers.
+void addLabelledLists(QGridLayout* layout, int line, std::initializer_list<std::pair<const char*, QComboBox*>> lists);
 // Translates every control below `root` that has keys.
 void translateTexts(QWidget* root);
 

@@ -27,9 +27,11 @@
 #include "tools/EraserPage.h"
 #include "tools/FillPage.h"
 #include "tools/HandPage.h"
+#include "tools/HealPage.h"
 #include "tools/PencilPage.h"
 #include "tools/PageTexts.h"
 #include "tools/PositionPage.h"
+#include "tools/RetouchPage.h"
 #include "tools/RulerPage.h"
 #include "tools/WarpAreaPage.h"
 #include "tools/ZoomPage.h"
@@ -109,6 +111,8 @@ ToolPalette::ToolPalette(Workspace& workspace, QWidget* panelTop, QWidget* panel
   colorPicker_ = new ColorPickerPage(workspace, *this, page("tabCardColorPickerTool"));
   fill_ = new FillPage(workspace, *this, page("TabCardFillTool"));
   clone_ = new ClonePage(workspace, *this, page("TabCardCloneTool"));
+  retouch_ = new RetouchPage(workspace, *this, page("tabCardRetouchTool"));
+  heal_ = new HealPage(workspace, *this, page("tabCardHealingTool"));
   // A stroke on a vector layer asks first whether to make it an image layer.
   paintTool_.beforePaintingVectorLayer = [this](int) {
     VersionView* view = workspace_.ActiveImageEnView();

@@ -32,8 +32,10 @@ class ClonePage;
 class EraserPage;
 class FillPage;
 class HandPage;
+class HealPage;
 class PencilPage;
 class PositionPage;
+class RetouchPage;
 class RulerPage;
 class VersionModel;
 class VersionView;
@@ -108,6 +110,8 @@ class ToolPalette : public QObject {
   ColorPickerPage& colorPickerPage() const { return *colorPicker_; }
   FillPage& fillPage() const { return *fill_; }
   ClonePage& clonePage() const { return *clone_; }
+  RetouchPage& retouchPage() const { return *retouch_; }
+  HealPage& healPage() const { return *heal_; }
   // The one painting tool of the pencil, the brush and the eraser.
   PaintTool& paintTool() { return paintTool_; }
 
@@ -147,6 +151,8 @@ class ToolPalette : public QObject {
   ColorPickerPage* colorPicker_ = nullptr;
   FillPage* fill_ = nullptr;
   ClonePage* clone_ = nullptr;
+  RetouchPage* retouch_ = nullptr;
+  HealPage* heal_ = nullptr;
 };
 
 }  // namespace lumo

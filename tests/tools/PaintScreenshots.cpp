@@ -1,15 +1,20 @@
 // `paint_screenshots OUTDIR`: the real window with the example photo open and a grey
 // layer over it, painted with the mouse: a stroke of the pencil, of the brush with each
 // type and fill, and of the eraser, saved as PNG files in OUTDIR (the window, the view
-// and the composed picture) to look at under Xvfb.
+// and the composed picture) to look at under Xvfb. Then, all that undone, the photo
+// itself retouched: one stroke of each of the 13 retouch types, each in its own band
+// down the photo, and a heal over dark blemishes put on it (the window, the picture
+// before the heal and after, and the two pages).
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QTabWidget>
 #include <QTest>
 
 #include "app/DarkStyle.h"
 #include "app/LumoraMainForm.h"
+#include "core/MainActions.h"
 #include "core/VersionView.h"
 #include "engine/render/Compositor.h"
 #include "settings/MainSettings.h"
@@ -57,18 +62,20 @@ int main(int argc, char** argv) {
   ToolPalette& palette = window.toolPalette();
   const QRectF layerRect = view->version().Layers.current()->rect();
   QWidget* surface = view->viewport();
-  // A wavy stroke across the layer at `row` (0 top ... 1 bottom).
-  auto stroke = [&](double row) {
-    const double y = layerRect.top() + layerRect.height() * row;
-    QPoint at = view->imageToView(QPointF(layerRect.left() + 40, y)).toPoint();
+  // A stroke across `area` at `row` (0 top ... 1 bottom) from `from` to `to` (0 left ...
+  // 1 right), waving up and down by `wave` of the area's height.
+  auto strokeAcross = [&](const QRectF& area, double row, double from, double to, double wave) {
+    const double y = area.top() + area.height() * row;
+    QPoint at = view->imageToView(QPointF(area.left() + area.width() * from, y)).toPoint();
     QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, at);
     for (int i = 1; i <= 24; ++i) {
-      const double x = layerRect.left() + 40 + (layerRect.width() - 80) * i / 24.0;
-      at = view->imageToView(QPointF(x, y + (i % 2 ? 1 : -1) * layerRect.height() * 0.03)).toPoint();
+      const double x = area.left() + area.width() * (from + (to - from) * i / 24.0);
+      at = view->imageToView(QPointF(x, y + (i % 2 ? 1 : -1) * area.height() * wave)).toPoint();
       QTest::mouseMove(surface, at);
     }
     QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, at);
   };
+  auto stroke = [&](double row) { strokeAcross(layerRect, row, 0.03, 0.97, 0.03); };
   MainSettings& settings = window.settings();
   settings.fCurrentBrushColor = 0x2040E0;  // red
   settings.fCurrentPencilSize = 8;
@@ -111,5 +118,53 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
     ok &= saveScreenshot(*palette.pcControls(), out.filePath(name));
   }
+
+  // The photo itself, retouched.
+  while (view->history().canUndo()) window.actions().action("ActionUndo")->trigger();
+  view->model().layers().setCurrentIndex(0);
+  const QRectF picture = view->version().Layers.at(0).rect();
+  // Across the left part of the photo, straight.
+  auto retouch = [&](double row, double from = 0.05, double to = 0.6) { strokeAcross(picture, row, from, to, 0); };
+  const int side = int(picture.height() / 16);
+  settings.fCurrentRetouchWidth = settings.fCurrentRetouchHeight = side;
+  settings.fCurrentRetouchFeathering = side / 6;
+  settings.fCurrentRetouch_SmudgePressure = 15;
+  settings.fCurrentRetouch_BlurRadius = 60;
+  settings.fCurrentRetouch_MotionBlurRadius = 30;
+  settings.fCurrentRetouch_PixelizeBlockSize = side / 3;
+  settings.fCurrentRetouch_BrightnessAdjustment_Up = settings.fCurrentRetouch_BrightnessAdjustment_Down = 60;
+  settings.fCurrentRetouch_SaturationAmount_Up = 80;
+  settings.fCurrentRetouch_SaturationAmount_Down = 100;
+  settings.fCurrentRetouch_WaveLength = side / 2;
+  settings.fCurrentRetouch_WaveAmplitude = side / 8;
+  for (int type = 0; type < 13; ++type) {
+    settings.fCurrentRetouchType = type;
+    palette.chooseTool(ToolId::Retouch);
+    retouch((type + 1.5) / 14.5);
+  }
+  QCoreApplication::processEvents();
+  ok &= saveScreenshot(window, out.filePath("retouch_window.png"));
+  ok &= saveScreenshot(*palette.pcControls(), out.filePath("retouch_page.png"));
+  ok &= composeLayers(view->version().Layers).save(out.filePath("retouch_picture.png"));
+  // Dark blemishes across the right part, then one heal stroke over them.
+  {
+    History::Transaction step = view->model().begin("Blemishes", StepKind::LayerPixels, {0});
+    Bitmap& b = layerAs<ImageLayer>(&view->version().Layers.at(0))->bitmap;
+    const int y = b.height() / 2, r = std::max(2, b.height() / 150);
+    for (int k = 0; k < 6; ++k) {
+      const int cx = b.width() * (66 + 5 * k) / 100;
+      for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx)
+          if (dx * dx + dy * dy <= r * r) std::fill_n(b.mutableScanline(y + dy) + 3 * (cx + dx), 3, uint8_t(20));
+    }
+    step.commit();
+  }
+  ok &= composeLayers(view->version().Layers).save(out.filePath("heal_before.png"));
+  settings.fCurrentHealingWidth = settings.fCurrentHealingHeight = int(picture.height() / 40);
+  palette.chooseTool(ToolId::Healing);
+  retouch(0.5, 0.64, 0.93);
+  QCoreApplication::processEvents();
+  ok &= composeLayers(view->version().Layers).save(out.filePath("heal_after.png"));
+  ok &= saveScreenshot(*palette.pcControls(), out.filePath("heal_page.png"));
   return ok ? 0 : 1;
 }

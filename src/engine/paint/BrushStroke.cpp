@@ -17,7 +17,6 @@ constexpr int kTile = 64;
 // Dabs up to this many pixels are worked out once for the stroke; larger ones pixel by
 // pixel where they reach the layer, so that no buffer grows with the brush alone.
 constexpr double kSpriteLimit = 1 << 22;
-constexpr double kLongestWay = 1e9;
 
 inline uint32_t div255(uint32_t x) {
   x += 128;
@@ -83,57 +82,10 @@ BrushStroke::BrushStroke(ImageLayer& layer, const SelectionMask* selection, Brus
     cloneShift_ = QPoint(whole(shift.x()), whole(shift.y()));
   }
   if (double(o_.width) * o_.height <= kSpriteLimit) sprite_ = makeDabSprite(o_);
+  path_ = DabPath(o_, placement_, bitmap_.width(), bitmap_.height(), [this](const QPointF& centre) { dab(centre); });
 }
 
 BrushStroke::~BrushStroke() = default;
-
-void BrushStroke::start(const QPointF& picture) {
-  last_ = picture;
-  sinceDab_ = 0;
-  dab(picture);
-}
-
-void BrushStroke::lineTo(const QPointF& to) {
-  const QPointF from = last_;
-  const double length = std::hypot(to.x() - from.x(), to.y() - from.y());
-  if (!std::isfinite(length)) return;  // no way to or from a point that is not a number
-  last_ = to;
-  // A way longer than any picture (a damaged position) is a jump, not a line of dabs
-  // that the numbers could no longer tell apart.
-  if (length > kLongestWay) {
-    sinceDab_ = 0;
-    return;
-  }
-  const double spacing = dabSpacing(o_);
-  const double first = spacing - sinceDab_;
-  if (first > length) {
-    sinceDab_ += length;
-    return;
-  }
-  // The dabs keep to the grid of the whole way, but only those that can reach the layer
-  // are made: a way far past the layer costs nothing.
-  const double steps = std::floor((length - first) / spacing);
-  const QRectF reach = placement_.pictureRect(QRect(0, 0, bitmap_.width(), bitmap_.height()))
-                           .adjusted(-o_.width, -o_.height, o_.width, o_.height);
-  double t0 = 0, t1 = 1;
-  const double dx = to.x() - from.x(), dy = to.y() - from.y();
-  for (const auto& [p, q] : {std::pair{-dx, from.x() - reach.left()}, std::pair{dx, reach.right() - from.x()},
-                             std::pair{-dy, from.y() - reach.top()}, std::pair{dy, reach.bottom() - from.y()}}) {
-    if (p == 0) {
-      if (q < 0) t1 = -1;
-      continue;
-    }
-    const double r = q / p;
-    if (p < 0) t0 = std::max(t0, r);
-    else t1 = std::min(t1, r);
-  }
-  if (t0 <= t1) {
-    const double k0 = std::max(0.0, std::floor((t0 * length - first) / spacing));
-    const double k1 = std::min(steps, std::ceil((t1 * length - first) / spacing));
-    for (double k = k0; k <= k1; ++k) dab(from + (to - from) * ((first + k * spacing) / length));
-  }
-  sinceDab_ = std::clamp(length - (first + steps * spacing), 0.0, spacing);
-}
 
 QRect BrushStroke::takeChanged() { return std::exchange(changed_, QRect()); }
 
@@ -165,19 +117,8 @@ void BrushStroke::dab(const QPointF& point) {
   if (bitmap_.isNull() || !std::isfinite(point.x()) || !std::isfinite(point.y())) return;
   ++dabs_;
   if (o_.fill == BrushFill::Spray && o_.sprayDensity <= 0) return;
-  // On a bitmap that lies on the pixel grid the dab does too, so that every dab of the
-  // stroke has the same pixels.
   QPointF centre = point;
-  if (placement_.aligned()) {
-    centre.setX(o_.width % 2 ? std::floor(point.x()) + 0.5 : std::round(point.x()));
-    centre.setY(o_.height % 2 ? std::floor(point.y()) + 0.5 : std::round(point.y()));
-  }
-  const QRectF box(centre.x() - o_.width / 2.0, centre.y() - o_.height / 2.0, o_.width, o_.height);
-  QRect area = placement_.bitmapRect(box);
-  if (selection_) {
-    const QRect selected = selection_->boundingBox();
-    area &= placement_.bitmapRect(QRectF(selected));
-  }
+  const QRect area = placeDab(o_, placement_, selection_, centre);
   if (area.isEmpty()) return;
   if (o_.fill == BrushFill::SmartEraser && !keyTaken_) {
     // The colour under the first dab's centre, as the layer had it.

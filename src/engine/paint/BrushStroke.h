@@ -20,37 +20,33 @@
 #include "engine/layers/LayerKinds.h"
 #include "engine/paint/BitmapPlacement.h"
 #include "engine/paint/BrushOptions.h"
+#include "engine/paint/DabPath.h"
 #include "engine/paint/DabShape.h"
 #include "engine/paint/PaintPixels.h"
+#include "engine/paint/Stroke.h"
 #include "engine/selection/SelectionMask.h"
 
 namespace lumo {
 
-class BrushStroke {
+class BrushStroke : public Stroke {
  public:
-  // Called with each area of the bitmap just before the stroke first writes there.
-  using BeforeWrite = std::function<void(const QRect& bitmapArea)>;
-
   // A stroke on `layer` (which must have a bitmap), inside `selection` when it is given
   // and not empty (picture coordinates). Colours enter as `colourMode` lets them (the
   // grey hand-over). An eraser gives a bitmap without an alpha plane one. `seed` makes
   // the spray's scatter repeatable.
   BrushStroke(ImageLayer& layer, const SelectionMask* selection, BrushOptions options, PixelFormat colourMode,
               BeforeWrite beforeWrite = {}, uint32_t seed = 1);
-  ~BrushStroke();
+  ~BrushStroke() override;
   BrushStroke(const BrushStroke&) = delete;
   BrushStroke& operator=(const BrushStroke&) = delete;
 
-  // The first dab, at a picture point.
-  void start(const QPointF& picture);
-  // Dabs along the straight way from the last point to `picture`.
-  void lineTo(const QPointF& picture);
-  QPointF lastPoint() const { return last_; }
+  void start(const QPointF& picture) override { path_.start(picture); }
+  void lineTo(const QPointF& picture) override { path_.lineTo(picture); }
+  QPointF lastPoint() const override { return path_.lastPoint(); }
   int dabCount() const { return dabs_; }
 
-  // The bitmap area written since the last call (and its place on the picture).
-  QRect takeChanged();
-  const BitmapPlacement& placement() const { return placement_; }
+  QRect takeChanged() override;
+  const BitmapPlacement& placement() const override { return placement_; }
 
  private:
   struct Tile;
@@ -91,8 +87,7 @@ class BrushStroke {
   // Each row's coverage from the area's left column on; null where the dab has none.
   std::vector<const uint8_t*> coverageRows_;
   std::vector<PaintSource> colours_;
-  QPointF last_;
-  double sinceDab_ = 0;
+  DabPath path_;
   int dabs_ = 0;
   QRect changed_;
 };

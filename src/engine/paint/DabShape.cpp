@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/selection/SelectionMask.h"
+
 namespace lumo {
 
 namespace {
@@ -52,6 +54,17 @@ DabSprite makeDabSprite(const BrushOptions& o) {
       if (c) s.rows[size_t(y)].first = std::min(s.rows[size_t(y)].first, x), s.rows[size_t(y)].second = x;
     }
   return s;
+}
+
+QRect placeDab(const BrushOptions& o, const BitmapPlacement& placement, const SelectionMask* selection, QPointF& centre) {
+  if (placement.aligned()) {
+    centre.setX(o.width % 2 ? std::floor(centre.x()) + 0.5 : std::round(centre.x()));
+    centre.setY(o.height % 2 ? std::floor(centre.y()) + 0.5 : std::round(centre.y()));
+  }
+  const QRectF box(centre.x() - o.width / 2.0, centre.y() - o.height / 2.0, o.width, o.height);
+  QRect area = placement.bitmapRect(box);
+  if (selection) area &= placement.bitmapRect(QRectF(selection->boundingBox()));
+  return area;
 }
 
 double dabSpacing(const BrushOptions& o) {

@@ -5,9 +5,15 @@
 #include <utility>
 #include <vector>
 
+#include <QPointF>
+#include <QRect>
+
+#include "engine/paint/BitmapPlacement.h"
 #include "engine/paint/BrushOptions.h"
 
 namespace lumo {
+
+class SelectionMask;
 
 // 0 ... 255: 255 inside, 0 outside; within `feathering` pixels of the edge it falls
 // off evenly; without feathering an antialiased edge takes the share of the pixel inside,
@@ -22,5 +28,11 @@ struct DabSprite {
   std::vector<std::pair<int, int>> rows;  // each row's first and last covered column
 };
 DabSprite makeDabSprite(const BrushOptions& options);
+
+// The bitmap pixels a dab at picture point `centre` may reach, clipped to the bitmap and
+// to `selection`'s box when there is one. On a bitmap that lies on the pixel grid the
+// centre moves onto the grid first, so that every dab of a stroke has the same pixels.
+QRect placeDab(const BrushOptions& options, const BitmapPlacement& placement, const SelectionMask* selection,
+               QPointF& centre);
 
 }  // namespace lumo

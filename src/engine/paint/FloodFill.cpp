@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "engine/paint/BitmapPlacement.h"
@@ -32,14 +33,11 @@ class Region {
   uint8_t* row(int y) {
     uint8_t* s = state_.data() + size_t(y) * size_t(w_);
     if (s[0] != kUnread) return s;
-    if (b_.format() == PixelFormat::ie24RGB && !b_.hasAlpha() && !selection_) {
-      // The common case compared byte by byte, without the 16-bit round trip.
+    if (plain()) {
+      // The common case compared byte by byte, without the 16-bit round trip: each
+      // channel's table turns kOutside into kSimilar for the levels near the seed's.
       const uint8_t* p = b_.scanline(y);
-      for (int x = 0; x < w_; ++x, p += 3)
-        s[x] = std::abs(p[2] - seed_[0]) <= tolerance_ && std::abs(p[1] - seed_[1]) <= tolerance_ &&
-                       std::abs(p[0] - seed_[2]) <= tolerance_
-                   ? kSimilar
-                   : kOutside;
+      for (int x = 0; x < w_; ++x, p += 3) s[x] = uint8_t(kOutside ^ (near_[0][p[0]] & near_[1][p[1]] & near_[2][p[2]]));
       return s;
     }
     run_.read(b_.scanline(y), b_.hasAlpha() ? b_.alphaScanline(y) : nullptr, 0, w_, px_.data());
@@ -56,7 +54,12 @@ class Region {
     PaintPixel p;
     run_.read(b_.scanline(at.y()), b_.hasAlpha() ? b_.alphaScanline(at.y()) : nullptr, at.x(), 1, &p);
     seed_[0] = eight(p.r), seed_[1] = eight(p.g), seed_[2] = eight(p.b), seed_[3] = p.a;
+    for (int v = 0; v < 256; ++v)
+      for (int k = 0; k < 3; ++k) near_[k][v] = std::abs(v - seed_[2 - k]) <= tolerance_ ? uint8_t(kSimilar ^ kOutside) : 0;
   }
+
+  // 24-bit pixels without alpha, filled wherever similar: compared and painted byte by byte.
+  bool plain() const { return b_.format() == PixelFormat::ie24RGB && !b_.hasAlpha() && !selection_; }
 
   uint8_t coverage(int x, int y) const {
     if (!selection_) return 255;
@@ -80,6 +83,7 @@ class Region {
   PixelRun run_;
   int w_, tolerance_;
   int seed_[4] = {};
+  uint8_t near_[3][256] = {};  // blue, green, red
   std::vector<uint8_t> state_;
   std::vector<PaintPixel> px_;
 };
@@ -100,6 +104,12 @@ QRect floodFill(ImageLayer& layer, const QPoint& seed, const SelectionMask* sele
   region.setSeed(seed);
   if (region.row(seed.y())[seed.x()] != kSimilar) return {};
 
+  const bool alphaFill = options.mode == FillMode::Alpha;
+  // The plain case paints each run as soon as it is found, while its bytes are at hand.
+  const bool plain = region.plain() && !alphaFill;
+  const uint8_t bgr[3] = {uint8_t(colorBlue(options.colour)), uint8_t(colorGreen(options.colour)), uint8_t(colorRed(options.colour))};
+  QRect changed;
+
   // Scanline growth: each filled run looks for similar pixels in the rows above and below.
   const int w = b.width(), h = b.height();
   std::vector<int> first(static_cast<size_t>(h), w), last(static_cast<size_t>(h), -1);
@@ -113,6 +123,13 @@ QRect floodFill(ImageLayer& layer, const QPoint& seed, const SelectionMask* sele
     first[size_t(y)] = std::min(first[size_t(y)], l);
     last[size_t(y)] = std::max(last[size_t(y)], r);
     pending.push_back({y, l, r});
+    if (plain) {
+      const QRect area(l, y, r - l + 1, 1);
+      if (beforeWrite) beforeWrite(area);
+      uint8_t* p = b.mutableScanline(y) + 3 * size_t(l);
+      for (int i = l; i <= r; ++i, p += 3) p[0] = bgr[0], p[1] = bgr[1], p[2] = bgr[2];
+      changed |= area;
+    }
     return r;
   };
   fillRun(seed.y(), seed.x());
@@ -122,34 +139,25 @@ QRect floodFill(ImageLayer& layer, const QPoint& seed, const SelectionMask* sele
     for (const int y : {span.y - 1, span.y + 1}) {
       if (y < 0 || y >= h) continue;
       const uint8_t* s = region.row(y);
-      for (int x = span.left; x <= span.right; ++x)
-        if (s[x] == kSimilar) x = fillRun(y, x);
+      // memchr finds the next similar pixel many bytes at a time.
+      for (int x = span.left; x <= span.right; ++x) {
+        const void* found = std::memchr(s + x, kSimilar, size_t(span.right - x + 1));
+        if (!found) break;
+        x = fillRun(y, int(static_cast<const uint8_t*>(found) - s));
+      }
     }
   }
 
-  const bool alphaFill = options.mode == FillMode::Alpha;
   if (alphaFill && !b.hasAlpha()) b.addAlpha(255);
   const PixelRun run(b);
   const PaintSource colour = paintSource(options.colour);
-  const bool plain = b.format() == PixelFormat::ie24RGB && !b.hasAlpha() && !selection && !alphaFill;
-  const uint8_t bgr[3] = {uint8_t(colorBlue(options.colour)), uint8_t(colorGreen(options.colour)), uint8_t(colorRed(options.colour))};
   std::vector<PaintPixel> px(static_cast<size_t>(w));
   std::vector<uint8_t> only(static_cast<size_t>(w));
-  QRect changed;
-  for (int y = 0; y < h; ++y) {
+  for (int y = 0; y < h && !plain; ++y) {
     const int l = first[size_t(y)], r = last[size_t(y)];
     if (r < l) continue;
     const int n = r - l + 1;
     const QRect area(l, y, n, 1);
-    if (plain) {
-      if (beforeWrite) beforeWrite(area);
-      const uint8_t* s = region.row(y);
-      uint8_t* p = b.mutableScanline(y);
-      for (int x = l; x <= r; ++x)
-        if (s[x] == kFilled) std::copy_n(bgr, 3, p + 3 * size_t(x));
-      changed |= area;
-      continue;
-    }
     uint8_t* alpha = b.hasAlpha() ? b.mutableAlphaScanline(y) : nullptr;
     run.read(b.scanline(y), alpha, l, n, px.data());
     const uint8_t* s = region.row(y) + l;

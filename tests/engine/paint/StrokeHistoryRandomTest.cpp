@@ -1,4 +1,4 @@
-// Seeded random strokes of every kind (clone strokes too) and fills on layers of every
+// Seeded random strokes of every kind (clone, retouch and heal strokes too) and fills on layers of every
 // format, recorded in the history: undoing them all gives back every layer's bytes,
 // redoing them all the painted ones.
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include "PaintFixture.h"
 #include "engine/history/History.h"
 #include "engine/paint/FloodFill.h"
+#include "engine/paint/RetouchStroke.h"
 
 namespace lumo {
 namespace {
@@ -109,12 +110,42 @@ TEST(StrokeHistoryRandom, UndoAndRedoOfRandomStrokesGiveTheBytesBack) {
       {
         BrushStroke::BeforeWrite grow;
         if (kind == StepKind::Region) grow = [&](const QRect& area) { change.grow(area); };
-        BrushStroke stroke(image, below(3) ? nullptr : &selection, brush,
-                           below(4) ? PixelFormat::ie24RGB : PixelFormat::ie8g, grow, seed);
+        const SelectionMask* within = below(3) ? nullptr : &selection;
+        std::unique_ptr<Stroke> stroke;
+        if (below(3) || erasing) {
+          stroke = std::make_unique<BrushStroke>(image, within, brush, below(4) ? PixelFormat::ie24RGB : PixelFormat::ie8g, grow, seed);
+        } else {
+          // A retouching stroke of any mode, its numbers now and then far beyond the layer.
+          auto number = [&](int usual) { return below(6) ? 1 + below(usual) : below(100000) - below(3); };
+          RetouchOptions r{.mode = RetouchMode(below(12)),
+                           .smudgePressure = below(21),
+                           .smudgeBlur = number(5) / 10.0,
+                           .blurRadius = number(30) / 10.0,
+                           .motionAngle = below(720) - 360,
+                           .motionSigma = number(10),
+                           .motionRadius = number(20),
+                           .autoSharpenRate = below(101) / 100.0,
+                           .autoSharpenIntensity = below(101),
+                           .sharpenNeighbourhood = number(8),
+                           .sharpenIntensity = number(100),
+                           .unsharpenRadius = number(8),
+                           .unsharpenThreshold = below(101) / 100.0,
+                           .unsharpenAmount = below(51) / 10.0,
+                           .smoothRadius = number(8),
+                           .pixelizeBlockSize = number(12),
+                           .brightness = below(511) - 255,
+                           .saturation = below(201) - 100,
+                           .waveLength = number(20),
+                           .wavePhase = below(360),
+                           .waveAmplitude = number(8),
+                           .inpaintMethod = below(2),
+                           .inpaintRange = 1 + below(8)};
+          stroke = std::make_unique<RetouchStroke>(image, within, brush, r, grow);
+        }
         // Partly or wholly outside the layer, and now and then far away.
-        stroke.start({real(-80, 240), real(-80, 200)});
+        stroke->start({real(-80, 240), real(-80, 200)});
         for (int p = below(5); p > 0; --p)
-          stroke.lineTo(below(10) ? QPointF(real(-80, 240), real(-80, 200)) : QPointF(real(-1e6, 1e6), real(-1e6, 1e6)));
+          stroke->lineTo(below(10) ? QPointF(real(-80, 240), real(-80, 200)) : QPointF(real(-1e6, 1e6), real(-1e6, 1e6)));
       }
       change.commit();
     }

@@ -63,11 +63,10 @@ void PaintTool::press(const ToolInput& input) {
   } catch (const std::exception&) {
     return;  // another change is under way
   }
-  BrushStroke::BeforeWrite grow;
+  Stroke::BeforeWrite grow;
   if (kind == StepKind::Region) grow = [this](const QRect& area) { change_.grow(area); };
-  const SelectionMask* selection = view()->selection();
-  stroke_ = std::make_unique<BrushStroke>(*image, selection, brush_, colourModeOf(stack), std::move(grow),
-                                          uint32_t(stack.count() * 7919 + index + 1));
+  stroke_ = makeStroke(*image, view()->selection(), colourModeOf(stack), std::move(grow),
+                       uint32_t(stack.count() * 7919 + index + 1));
   layer_ = index;
   if (input.modifiers & Qt::ShiftModifier && lastEnd_ && lastLayer_ == index) {
     stroke_->start(*lastEnd_);
@@ -77,6 +76,11 @@ void PaintTool::press(const ToolInput& input) {
   }
   showChanges();
   moveOutline(input.image);
+}
+
+std::unique_ptr<Stroke> PaintTool::makeStroke(ImageLayer& layer, const SelectionMask* selection, PixelFormat colourMode,
+                                              Stroke::BeforeWrite beforeWrite, uint32_t seed) {
+  return std::make_unique<BrushStroke>(layer, selection, brush_, colourMode, std::move(beforeWrite), seed);
 }
 
 void PaintTool::move(const ToolInput& input) {

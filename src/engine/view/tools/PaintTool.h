@@ -14,13 +14,15 @@
 
 #include "engine/history/History.h"
 #include "engine/paint/BrushOptions.h"
+#include "engine/paint/Stroke.h"
+#include "engine/pixels/PixelFormat.h"
 #include "engine/view/ViewTool.h"
 
 namespace lumo {
 
-class BrushStroke;
 class ImageLayer;
 class LayerStack;
+class SelectionMask;
 
 // The current layer of `stack` as an image layer with pixels to paint on, and its index;
 // a layer holding none is offered to `rasterize` first. Null when there is none.
@@ -59,6 +61,9 @@ class PaintTool : public ViewTool {
 
  protected:
   void detaching() override;
+  // The stroke a press begins on `layer`; a brush's stroke unless a tool does otherwise.
+  virtual std::unique_ptr<Stroke> makeStroke(ImageLayer& layer, const SelectionMask* selection, PixelFormat colourMode,
+                                             Stroke::BeforeWrite beforeWrite, uint32_t seed);
 
  private:
   void showChanges();
@@ -67,7 +72,7 @@ class PaintTool : public ViewTool {
 
   BrushOptions brush_;
   QString caption_;
-  std::unique_ptr<BrushStroke> stroke_;
+  std::unique_ptr<Stroke> stroke_;
   History::Transaction change_;
   int layer_ = -1;
   // Where the last stroke ended, on which layer, for a Shift+click.
