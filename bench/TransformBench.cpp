@@ -46,7 +46,7 @@ double toggledFrame(ImageView& view, LayerStack& stack, QImage& frame) {
     ShadowRecord& shadow = stack.at(1).SoftShadow;
     shadow.Enabled = !shadow.Enabled;
     stack.at(1).Changed = true;
-    view.updateLayer(1);
+    view.updateLayerProperties(1);  // as a properties step reports it
     view.viewport()->render(&frame);
   });
 }
@@ -112,7 +112,7 @@ void rotationFigures() {
   constexpr double kDegrees = 30;
   Bitmap turned;
   const double applied = bench::fastestSeconds(3, [&] { turned = turnedOnGrownCanvas(picture, kDegrees); });
-  const cv::Mat source = matView(picture);
+  const cv::Mat source = effects::matView(picture);
   cv::Mat out;
   cv::Mat m = cv::getRotationMatrix2D(cv::Point2f((kWidth - 1) / 2.0f, (kHeight - 1) / 2.0f), -kDegrees, 1.0);
   m.at<double>(0, 2) += (turned.width() - kWidth) / 2.0;

@@ -192,29 +192,26 @@ void LayerTransformCommands::ActionLayerTransform_ResizeExecute() {
 
 // ---- Through the crop and warp tools ----
 
-bool LayerTransformCommands::singleImageLayer(VersionModel*& version) {
-  version = workspace_.activeVersion();
-  if (!version) return false;
+QRectF LayerTransformCommands::singleLayerArea() {
+  VersionModel* version = workspace_.activeVersion();
+  if (!version) return {};
   if (version->layers().selectedIndices().size() > 1) {
     ShowTranslatedMessage(TranslateText("Select single layer."), MessageKind::Warning, mbOK);
-    return false;
+    return {};
   }
-  return RasterizeBeforeProcessing(*version, true) && layerAs<ImageLayer>(version->layers().current());
+  if (!RasterizeBeforeProcessing(*version, true)) return {};
+  const auto* layer = layerAs<ImageLayer>(version->layers().current());
+  return layer ? QRectF(0, 0, layer->bitmap.width(), layer->bitmap.height()) : QRectF();
 }
 
 void LayerTransformCommands::ActionLayerTransform_CropExecute() {
-  VersionModel* version = nullptr;
-  if (!singleImageLayer(version)) return;
-  const Bitmap& bitmap = layerAs<ImageLayer>(version->layers().current())->bitmap;
-  palette_.cropPage().offerArea(QRectF(0, 0, bitmap.width(), bitmap.height()),
-                                "Resize crop area and press ENTER to apply, or ESC to cancel");
+  const QRectF area = singleLayerArea();
+  if (!area.isEmpty()) palette_.cropPage().offerArea(area, "Resize crop area and press ENTER to apply, or ESC to cancel");
 }
 
 void LayerTransformCommands::offerWarp(int type, const char* hint) {
-  VersionModel* version = nullptr;
-  if (!singleImageLayer(version)) return;
-  const Bitmap& bitmap = layerAs<ImageLayer>(version->layers().current())->bitmap;
-  palette_.warpPage().offerArea(type, QRectF(0, 0, bitmap.width(), bitmap.height()), hint);
+  const QRectF area = singleLayerArea();
+  if (!area.isEmpty()) palette_.warpPage().offerArea(type, area, hint);
 }
 
 void LayerTransformCommands::ActionLayerTransform_WarpExecute() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QObject>
+#include <QRectF>
 
 namespace lumo {
 
@@ -53,8 +54,9 @@ class LayerTransformCommands : public QObject {
                   const std::function<void(Layer&)>& layer, bool fit);
   // The layer tool with the position page, the drags limited as given.
   void layerToolFor(bool resize, bool rotate);
-  // Crop and warp: the current layer alone, rasterized; false when the command stops.
-  bool singleImageLayer(VersionModel*& version);
+  // Crop and warp: the whole bitmap of the current layer, which must be the only one
+  // selected and is rasterized first; empty when the command stops.
+  QRectF singleLayerArea();
   void offerWarp(int type, const char* hint);
 
   Workspace& workspace_;

@@ -2,18 +2,51 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+
+#include <opencv2/imgproc.hpp>
 
 #include "engine/effects/ApplyEffect.h"
+#include "engine/effects/EffectPixels.h"
 #include "engine/effects/ImageEffect.h"
 
 namespace lumo {
 
 Bitmap turnedOnGrownCanvas(const Bitmap& bitmap, double degrees) {
-  ImageEffect turn(PreviewEffect::peRotate);
-  turn.setReal("ROTATE_ANGLE", std::fmod(degrees, 360.0));
-  turn.setInteger("ROTATE_ANTIALIAS", 2);
-  turn.setColor("ROTATE_BACKGROUNDCOLOR", clNone);
-  return applyEffect(turn, bitmap);
+  degrees = std::fmod(degrees, 360.0);
+  const int w = bitmap.width(), h = bitmap.height();
+  if (bitmap.format() != PixelFormat::ie24RGB || bitmap.hasAlpha() || std::fmod(degrees, 90.0) == 0) {
+    ImageEffect turn(PreviewEffect::peRotate);
+    turn.setReal("ROTATE_ANGLE", degrees);
+    turn.setInteger("ROTATE_ANTIALIAS", 2);
+    turn.setColor("ROTATE_BACKGROUNDCOLOR", clNone);
+    return applyEffect(turn, bitmap);
+  }
+  // An opaque photo, the usual background: its colours are turned once, and the alpha
+  // is the turned rectangle drawn with smoothed edges instead of a second turn.
+  const double radians = degrees * std::numbers::pi / 180, s = std::abs(std::sin(radians)),
+               c = std::abs(std::cos(radians));
+  const int outW = std::max(1, int(std::ceil(w * c + h * s - 1e-6)));
+  const int outH = std::max(1, int(std::ceil(w * s + h * c - 1e-6)));
+  cv::Mat m = cv::getRotationMatrix2D(cv::Point2f((w - 1) / 2.0f, (h - 1) / 2.0f), -degrees, 1.0);
+  m.at<double>(0, 2) += (outW - w) / 2.0;
+  m.at<double>(1, 2) += (outH - h) / 2.0;
+  Bitmap out(outW, outH, PixelFormat::ie24RGB);
+  out.info() = bitmap.info();
+  cv::Mat colours = effects::mutableMatView(out);
+  cv::warpAffine(effects::matView(bitmap), colours, m, colours.size(), cv::INTER_CUBIC, cv::BORDER_CONSTANT);
+  out.addAlpha(0);
+  constexpr int kShift = 8;  // corners to 1/256 of a pixel
+  cv::Point corners[4];
+  const cv::Point2d edges[4] = {{-0.5, -0.5}, {w - 0.5, -0.5}, {w - 0.5, h - 0.5}, {-0.5, h - 0.5}};
+  for (int i = 0; i < 4; ++i) {
+    const double x = m.at<double>(0, 0) * edges[i].x + m.at<double>(0, 1) * edges[i].y + m.at<double>(0, 2);
+    const double y = m.at<double>(1, 0) * edges[i].x + m.at<double>(1, 1) * edges[i].y + m.at<double>(1, 2);
+    corners[i] = cv::Point(int(std::lround(x * (1 << kShift))), int(std::lround(y * (1 << kShift))));
+  }
+  cv::Mat alpha = effects::mutableAlphaView(out);
+  cv::fillConvexPoly(alpha, corners, 4, cv::Scalar(255), cv::LINE_AA, kShift);
+  return out;
 }
 
 void turnBackground(LayerStack& stack, double degrees) {

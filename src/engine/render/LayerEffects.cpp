@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/layers/Layer.h"
+
 namespace lumo {
 
 namespace {
@@ -112,6 +114,17 @@ QImage softShadow(const QImage& picture, double radius, int intensityPercent, RG
   }
   topLeft = QPoint(-reach, -reach);
   return out;
+}
+
+int softShadowReach(double radius) { return 3 * boxRadius(radius); }
+
+void reduceEffects(Layer& layer, int factor) {
+  if (factor <= 1) return;
+  layer.SoftShadow.Radius /= factor;
+  layer.SoftShadow.OffsetX /= factor;
+  layer.SoftShadow.OffsetY /= factor;
+  layer.InnerGlow.Radius /= factor;
+  layer.fAlphaEdgeFeathering = int(std::lround(double(layer.fAlphaEdgeFeathering) / factor));
 }
 
 }  // namespace lumo

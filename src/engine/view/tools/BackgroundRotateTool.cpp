@@ -36,7 +36,7 @@ void BackgroundRotateTool::press(const ToolInput& input) {
   pressAngle_ = std::atan2(d.y(), d.x()) * 180 / std::numbers::pi;
   angle_ = 0;
   // Turned with every frame, so made once and no larger than it is shown.
-  const int factor = std::max(1, int(100 / std::max(view()->zoom(), 1.0)));
+  const int factor = std::max(1, int(std::ceil(100 / std::max(view()->zoom(), 1.0))));
   preview_ = composeLayersReduced(*stack, factor);
   rotating_ = !preview_.isNull();
 }
