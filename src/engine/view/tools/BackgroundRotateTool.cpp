@@ -35,9 +35,12 @@ void BackgroundRotateTool::press(const ToolInput& input) {
   const QPointF d = input.image - centre();
   pressAngle_ = std::atan2(d.y(), d.x()) * 180 / std::numbers::pi;
   angle_ = 0;
-  // Turned with every frame, so made once and no larger than it is shown.
+  // Turned with every frame, so made once and no larger than it is shown; the background
+  // alone turns, the layers above stay where they are.
   const int factor = std::max(1, int(std::ceil(100 / std::max(view()->zoom(), 1.0))));
-  preview_ = composeLayersReduced(*stack, factor);
+  LayerStack background;
+  background.add(stack->at(0).clone());
+  preview_ = composeLayersReduced(background, factor);
   rotating_ = !preview_.isNull();
 }
 

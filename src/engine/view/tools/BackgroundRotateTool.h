@@ -1,9 +1,9 @@
 #pragma once
 // Turning the background with the mouse: a drag turns it about its centre by the angle
-// the mouse sweeps around that centre, shown live over the view; the release applies the
-// turn as one step, the canvas grown to hold the whole turned picture with transparent
-// corners and the other layers kept where they were on it. Escape during the drag
-// drops the turn.
+// the mouse sweeps around that centre, the background alone shown turning over the view;
+// the release applies the turn as one step, the canvas grown to hold the whole turned
+// picture with transparent corners and the other layers kept where they were on it.
+// Escape during the drag drops the turn.
 #include <QImage>
 #include <QPointF>
 
