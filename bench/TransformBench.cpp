@@ -1,6 +1,7 @@
 // Layer effects and the background's free rotation on 24-megapixel documents.
 // A soft shadow of radius 20 toggled on a 3000 x 2000 layer over a 6000 x 4000
-// background, in a 1920 x 1080 view: the next frame fitted, and at 100 % against one
+// background, in a 1920 x 1080 view: the next frame fitted (beside the same frame redrawn
+// with nothing changed), and at 100 % against one
 // plain composition of the visible region in the same run (the view benchmark's setup).
 // Turning the 24-megapixel background with the mouse: a preview frame while dragging,
 // and the applied turn against cv::warpAffine with bicubic sampling of the same picture
@@ -76,6 +77,12 @@ void shadowFigures() {
   view.viewport()->render(&frame);
   const double fitted = toggledFrame(view, stack, frame);
   report("transform_shadow_toggle_fitted_frame", fitted * 1000, "ms", "<=", 16);
+  // The same frame with nothing changed but the redraw: what any fitted frame costs here.
+  const double plain = bench::fastestSeconds(6, [&] {
+    view.updateLayerProperties(1);
+    view.viewport()->render(&frame);
+  });
+  report("transform_fitted_frame_unchanged", plain * 1000, "ms", ">", 0);
 
   view.setZoom(100);
   view.viewport()->render(&frame);
