@@ -87,7 +87,8 @@ void LayerTransformCommands::turnOrFlip(const char* caption, const std::function
   LayerStack& layers = version->layers();
   const std::vector<int> chosen = selectedOrCurrent(layers);
   if (chosen.empty()) return;
-  const bool withBackground = chosen.front() == 0;
+  const ImageLayer* pixels = layers.background();
+  const bool withBackground = chosen.front() == 0 && pixels && !pixels->bitmap.isNull();
   // The background's new pixels are made aside: running out of memory changes nothing.
   LayerStack changed;
   if (withBackground && !tryPixelWork([&] {

@@ -81,6 +81,8 @@ EffectsPage::EffectsPage(Workspace& workspace, ToolPalette& palette, QWidget* pa
   glowControls_.insert(glowControls_.end(), {glowLabel, glowButton});
 
   edFeatherEdgesSize = addNumericEdit(grid, 9, "edFeatherEdgesSize", workspace);
+  // The longest label of the page: on two lines rather than cut off in a narrow panel.
+  qobject_cast<QLabel*>(grid->itemAtPosition(9, 0)->widget())->setWordWrap(true);
   grid->setRowStretch(10, 1);
 
   const std::function<bool()> applies = [this] { return palette_.isLayerToolActive(); };
