@@ -41,6 +41,9 @@ TEST(EffectLimits, TheLargestAcceptedValuesDrawMergeAndReduce) {
   layer.SoftShadow.OffsetX = -1000000;
   layer.SoftShadow.OffsetY = 1000000;
   EXPECT_EQ(composeLayers(stack).pixel(5, 5), qRgb(255, 255, 255));
+  // Right under the layer, as wide as it may be.
+  layer.SoftShadow.OffsetX = layer.SoftShadow.OffsetY = 0;
+  EXPECT_EQ(composeLayers(stack).size(), QSize(400, 300));
 }
 
 TEST(EffectLimits, ReducedPicturesShrinkTheEffectsWithTheLayers) {
