@@ -4,6 +4,7 @@
 #include "app/TabsList.h"
 #include "batchdialog/BatchConverterDialog.h"
 #include "commands/ResizeImage.h"
+#include "dialogs/ChangePosition.h"
 #include "dialogs/EncryptForm.h"
 #include "dialogs/FormCompare.h"
 #include "dialogs/ImageInfoForm.h"
@@ -35,7 +36,8 @@ Forms::Forms(SettingsStore& store)
       FormPresetSelection(std::make_unique<TFormPresetSelection>(*FormPresetEditor, mainForm.get())),
       FormCullAndOpenDialog(std::make_unique<TFormCullAndOpenDialog>(store, mainForm.get())),
       FormRAWImport(std::make_unique<TFormRAWImport>(mainForm.get())),
-      frmTabsList(std::make_unique<TabsList>(mainForm.get())) {
+      frmTabsList(std::make_unique<TabsList>(mainForm.get())),
+      frmChangePosition(std::make_unique<TfrmChangePosition>(mainForm.get())) {
   mainForm->setForms(this);
   mainForm->setTabsList(frmTabsList.get());
 }

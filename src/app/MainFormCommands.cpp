@@ -42,6 +42,8 @@
 #include "versions/VersionsPanel.h"
 #include "commands/CommandButtons.h"
 #include "commands/GeometryCommands.h"
+#include "commands/LayerTransformCommands.h"
+#include "tools/TransformPage.h"
 #include "commands/colour/ColourCommands.h"
 #include "commands/plugins/PlugInCommands.h"
 #include "commands/ImageCommands.h"
@@ -107,6 +109,8 @@ void LumoraMainForm::bindCommands() {
   imageCommands_->bindActions(a);
   geometryCommands_ = new GeometryCommands(*this, this);
   geometryCommands_->bindActions(a);
+  (new LayerTransformCommands(*this, *palette_, this))->bindActions(a);
+  addTransformPageButtons(PageControlTools->findChild<QWidget*>("TabEdit"), a);
   (new ColourCommands(*this, this))->bindActions(a);
   (new InfoCommands(*this, this))->bindActions(a);
   (new ShellCommands(*this, this))->bindActions(a);

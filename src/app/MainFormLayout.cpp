@@ -25,6 +25,7 @@
 #include "app/TitleBar.h"
 #include "core/VersionView.h"
 #include "commands/CommandButtons.h"
+#include "tools/TransformPage.h"
 #include "commands/plugins/PlugInCommands.h"
 #include "engine/render/VectorPaint.h"
 #include "layers/LayersController.h"
@@ -225,6 +226,7 @@ void LumoraMainForm::TranslateInterface() {
     for (int i = 0; i < pages->count(); ++i)
       pages->setTabText(i, TranslateText(pages->widget(i)->property("caption").toString()));
   translateCommandButtons(this, *actions_);
+  translateTransformPageButtons(PageControlTools->findChild<QWidget*>("TabEdit"), *actions_);
   panStartScreen->translate();
   versions_->translate();
   history_->translate();

@@ -22,6 +22,7 @@ class TFormTrackBar;
 class TfrmResize;
 class TFormRGBChannels;
 class TfrmAboutBox;
+class TfrmChangePosition;
 
 struct Forms {
   explicit Forms(SettingsStore& store);
@@ -42,6 +43,7 @@ struct Forms {
   std::unique_ptr<TFormCullAndOpenDialog> FormCullAndOpenDialog;
   std::unique_ptr<TFormRAWImport> FormRAWImport;
   std::unique_ptr<TabsList> frmTabsList;
+  std::unique_ptr<TfrmChangePosition> frmChangePosition;
 };
 
 }  // namespace lumo

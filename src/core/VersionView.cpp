@@ -42,8 +42,10 @@ void VersionView::redraw(const HistoryChange& change) {
       break;
     }
     case StepKind::LayerPixels:
-    case StepKind::Properties:
       for (int index : change.layers) updateLayer(index);
+      break;
+    case StepKind::Properties:
+      for (int index : change.layers) updateLayerProperties(index);
       break;
     case StepKind::Stack: updateImage(); break;
   }

@@ -24,6 +24,7 @@
 #include "tools/BrushPage.h"
 #include "tools/ColorPickerPage.h"
 #include "tools/ClonePage.h"
+#include "tools/EffectsPage.h"
 #include "tools/EraserPage.h"
 #include "tools/FillPage.h"
 #include "tools/HandPage.h"
@@ -103,6 +104,7 @@ ToolPalette::ToolPalette(Workspace& workspace, QWidget* panelTop, QWidget* panel
   hand_ = new HandPage(workspace, *this, page("TabCardHandTool"));
   ruler_ = new RulerPage(workspace, *this, page("TabCardRulerTool"));
   position_ = new PositionPage(workspace, *this, page(kPositionPage));
+  effects_ = new EffectsPage(workspace, *this, page(kEffectsPage));
   crop_ = new CropAreaPage(workspace, *this, page("TabCardCropAreaTool"));
   warp_ = new WarpAreaPage(workspace, *this, page("TabCardWarpAreaTool"));
   pencil_ = new PencilPage(workspace, *this, paintTool_, page("tabCardPencilTool"));

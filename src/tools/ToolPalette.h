@@ -29,6 +29,7 @@ class CropAreaPage;
 class BrushPage;
 class ColorPickerPage;
 class ClonePage;
+class EffectsPage;
 class EraserPage;
 class FillPage;
 class HandPage;
@@ -102,6 +103,7 @@ class ToolPalette : public QObject {
   HandPage& handPage() const { return *hand_; }
   RulerPage& rulerPage() const { return *ruler_; }
   PositionPage& positionPage() const { return *position_; }
+  EffectsPage& effectsPage() const { return *effects_; }
   CropAreaPage& cropPage() const { return *crop_; }
   WarpAreaPage& warpPage() const { return *warp_; }
   PencilPage& pencilPage() const { return *pencil_; }
@@ -142,6 +144,7 @@ class ToolPalette : public QObject {
   HandPage* hand_ = nullptr;
   RulerPage* ruler_ = nullptr;
   PositionPage* position_ = nullptr;
+  EffectsPage* effects_ = nullptr;
   CropAreaPage* crop_ = nullptr;
   WarpAreaPage* warp_ = nullptr;
   PaintTool paintTool_;

@@ -126,14 +126,15 @@ QImage newCanvas(QSize size) {
 }
 
 // A 24-bit bitmap as a straight ARGB32 picture, for the resampler.
-QImage straightArgb(const Bitmap& rgb) {
-  QImage out(rgb.width(), rgb.height(), QImage::Format_ARGB32);
+QImage straightArgb(const Bitmap& rgb, QRect part = {}) {
+  if (part.isNull()) part = QRect(0, 0, rgb.width(), rgb.height());
+  QImage out(part.size(), QImage::Format_ARGB32);
   if (out.isNull()) return out;
-  for (int y = 0; y < rgb.height(); ++y) {
-    const uint8_t* s = rgb.scanline(y);
-    const uint8_t* a = rgb.hasAlpha() ? rgb.alphaScanline(y) : nullptr;
+  for (int y = 0; y < part.height(); ++y) {
+    const uint8_t* s = rgb.scanline(part.top() + y) + size_t(part.left()) * 3;
+    const uint8_t* a = rgb.hasAlpha() ? rgb.alphaScanline(part.top() + y) + part.left() : nullptr;
     auto* d = reinterpret_cast<QRgb*>(out.scanLine(y));
-    for (int x = 0; x < rgb.width(); ++x, s += 3) d[x] = qRgba(s[2], s[1], s[0], a ? a[x] : 255);
+    for (int x = 0; x < part.width(); ++x, s += 3) d[x] = qRgba(s[2], s[1], s[0], a ? a[x] : 255);
   }
   return out;
 }
@@ -145,14 +146,16 @@ QRect placedRect(const Layer& layer, const QPoint& origin) {
 }
 
 // Any layer as a straight ARGB32 picture of its own size: image layers from their bitmap
-// (resampled to the layer's size), the other kinds drawn by the vector rasteriser.
-QImage layerPicture(const Layer& layer) {
+// (resampled to the layer's size), the other kinds drawn by the vector rasteriser. An
+// image layer drawn at its bitmap's size may give only `part` of it.
+QImage layerPicture(const Layer& layer, const QRect& part = {}) {
   const int w = rounded(layer.Width), h = rounded(layer.Height);
   if (w <= 0 || h <= 0) return {};
   QImage picture;
   if (const auto* image = layerAs<ImageLayer>(&layer)) {
     if (image->bitmap.isNull()) return {};
-    picture = straightArgb(convertToRGB24(image->bitmap));
+    picture = straightArgb(convertToRGB24(image->bitmap), part);
+    if (!part.isNull()) return picture;
   } else {
     picture = rasterizeVectorLayer(layer, 1.0).convertToFormat(QImage::Format_ARGB32);
   }
@@ -310,19 +313,32 @@ std::vector<PreparedLayer> prepareLayer(const LayerStack& stack, int index, cons
   const bool lens = image && image->Magnify.Enabled && index > 0;
 
   if (!image || lens || mask || shadow || glow || feather > 0 || isTurned(layer)) {
-    QImage picture = lens ? lensPicture(stack, index, placed) : layerPicture(layer);
+    const QPoint offset(truncated(layer.SoftShadow.OffsetX), truncated(layer.SoftShadow.OffsetY));
+    const int reach = softShadowReach(layer.SoftShadow.Radius);
+    // An upright image layer at its own size needs only what the part drawn shows and
+    // what its effects reach there from: the effects cost what is drawn, not the layer.
+    QRect part;
+    if (image && !lens && !isTurned(layer) && image->bitmap.width() == placed.width() &&
+        image->bitmap.height() == placed.height()) {
+      const int margin = std::max({shadow ? reach : 0, glow ? softShadowReach(layer.InnerGlow.Radius) : 0, feather + 2});
+      QRect wanted = clip.translated(-placed.topLeft());
+      if (shadow) wanted = wanted.united(wanted.translated(-offset));
+      part = wanted.adjusted(-margin, -margin, margin, margin).intersected(QRect(QPoint(), placed.size()));
+      if (part.isEmpty()) return drawings;
+    }
+    QImage picture = lens ? lensPicture(stack, index, placed) : layerPicture(layer, part);
     if (picture.isNull()) return drawings;
     featherAlphaEdges(picture, feather);
     if (glow) applyInnerGlow(picture, layer.InnerGlow.Radius, layer.InnerGlow.ShadowColor);
-    QPoint topLeft = placed.topLeft();
+    QPoint topLeft = placed.topLeft() + part.topLeft();
     if (isTurned(layer)) picture = turnedPicture(picture, layer, placed, topLeft);
     if (picture.isNull()) return drawings;
     if (mask) applyMask(picture, topLeft, *mask, origin);
-    if (shadow) {
+    // A shadow thrown beyond the part drawn costs nothing.
+    if (shadow && QRect(topLeft + offset, picture.size()).adjusted(-reach, -reach, reach, reach).intersects(clip)) {
       const ShadowRecord& record = layer.SoftShadow;
       QPoint corner;
       QImage cast = softShadow(picture, record.Radius, record.Intensity, record.ShadowColor, corner);
-      const QPoint offset(truncated(record.OffsetX), truncated(record.OffsetY));
       PreparedLayer drawing;
       if (!cast.isNull() &&
           preparePicture(std::move(cast), topLeft + corner + offset, clip, RenderOperation::ielNormal, factor, drawing))
@@ -471,6 +487,7 @@ QImage composeLayersReduced(const LayerStack& stack, int factor) {
     if (auto* image = layerAs<ImageLayer>(&layer); image && (image->fVisible || image->fIsMask))
       image->bitmap = reduceBitmap(image->bitmap, factor);
     layer.setRect(QRectF(layer.PosX / factor, layer.PosY / factor, layer.Width / factor, layer.Height / factor));
+    reduceEffects(layer, factor);
   }
   return composeLayers(reduced);
 }

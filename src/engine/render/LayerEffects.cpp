@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/layers/Layer.h"
+
 namespace lumo {
 
 namespace {
@@ -27,9 +29,45 @@ void boxLine(uint8_t* line, int n, size_t step, int r, std::vector<uint8_t>& scr
   }
 }
 
+void blurPlane(std::vector<uint8_t>& plane, int w, int h, int r);
+
+// Blurs of a wide reach are smooth: worked on a copy reduced `k` times, then enlarged
+// again, they cost the reduced plane instead of the whole one.
+void blurPlaneReduced(std::vector<uint8_t>& plane, int w, int h, int r, int k) {
+  const int rw = (w + k - 1) / k, rh = (h + k - 1) / k;
+  std::vector<uint32_t> sums(size_t(rw) * size_t(rh), 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) sums[size_t(y / k) * rw + x / k] += plane[size_t(y) * w + x];
+  std::vector<uint8_t> reduced(sums.size());
+  for (int y = 0; y < rh; ++y)
+    for (int x = 0; x < rw; ++x) {
+      const uint32_t n = uint32_t(std::min(k, w - x * k) * std::min(k, h - y * k));
+      reduced[size_t(y) * rw + x] = uint8_t((sums[size_t(y) * rw + x] + n / 2) / n);
+    }
+  blurPlane(reduced, rw, rh, std::max(1, int(std::lround(double(r) / k))));
+  auto at = [&](int x, int y) -> float {
+    return reduced[size_t(std::clamp(y, 0, rh - 1)) * rw + size_t(std::clamp(x, 0, rw - 1))];
+  };
+  for (int y = 0; y < h; ++y) {
+    const float fy = (y + 0.5f) / float(k) - 0.5f;
+    const int y0 = int(std::floor(fy));
+    const float ty = fy - float(y0);
+    for (int x = 0; x < w; ++x) {
+      const float fx = (x + 0.5f) / float(k) - 0.5f;
+      const int x0 = int(std::floor(fx));
+      const float tx = fx - float(x0);
+      const float top = at(x0, y0) * (1 - tx) + at(x0 + 1, y0) * tx;
+      const float bottom = at(x0, y0 + 1) * (1 - tx) + at(x0 + 1, y0 + 1) * tx;
+      plane[size_t(y) * w + x] = uint8_t(std::lround(top * (1 - ty) + bottom * ty));
+    }
+  }
+}
+
 // Three box blurs of radius r over a w × h plane.
 void blurPlane(std::vector<uint8_t>& plane, int w, int h, int r) {
   if (r <= 0) return;
+  constexpr int kExactReach = 64;
+  if (r > kExactReach) return blurPlaneReduced(plane, w, h, r, r / (kExactReach / 4));
   std::vector<uint8_t> scratch;
   for (int pass = 0; pass < 3; ++pass) {
     for (int y = 0; y < h; ++y) boxLine(plane.data() + size_t(y) * size_t(w), w, 1, r, scratch);
@@ -112,6 +150,17 @@ QImage softShadow(const QImage& picture, double radius, int intensityPercent, RG
   }
   topLeft = QPoint(-reach, -reach);
   return out;
+}
+
+int softShadowReach(double radius) { return 3 * boxRadius(radius); }
+
+void reduceEffects(Layer& layer, int factor) {
+  if (factor <= 1) return;
+  layer.SoftShadow.Radius /= factor;
+  layer.SoftShadow.OffsetX /= factor;
+  layer.SoftShadow.OffsetY /= factor;
+  layer.InnerGlow.Radius /= factor;
+  layer.fAlphaEdgeFeathering = int(std::lround(double(layer.fAlphaEdgeFeathering) / factor));
 }
 
 }  // namespace lumo

@@ -6,6 +6,8 @@
 
 namespace lumo {
 
+class Layer;
+
 // The effects a layer carries, worked on its own straight (not premultiplied) ARGB32
 // picture before it is placed and blended.
 
@@ -24,5 +26,12 @@ void applyInnerGlow(QImage& picture, double radius, RGB24 color);
 // the picture by the blur's reach on every side; `topLeft` receives where its corner
 // lies relative to the picture's, the offset not included.
 QImage softShadow(const QImage& picture, double radius, int intensityPercent, RGB24 color, QPoint& topLeft);
+// How far beyond the picture that shadow reaches on every side, in pixels.
+int softShadowReach(double radius);
+
+// The effects of a layer drawn `factor` times smaller (a reduced view or a thumbnail): the
+// radii, the shadow's offset and the feathering shrink with it, so that they look as
+// they do at full size and cost no more than the smaller picture.
+void reduceEffects(Layer& layer, int factor);
 
 }  // namespace lumo

@@ -87,6 +87,11 @@ void ImageView::updateImage() {
 void ImageView::updateLayer(int index) {
   if (!layers_ || index < 0 || index >= layers_->count()) return;
   renderer_.levels().dropLayer(&layers_->at(index));
+  updateLayerProperties(index);
+}
+
+void ImageView::updateLayerProperties(int index) {
+  if (!layers_ || index < 0 || index >= layers_->count()) return;
   changedMuch();
   if (index == 0) updateScrollBars();  // the background's rectangle is the picture's
   invalidate(viewport()->rect());

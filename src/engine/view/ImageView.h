@@ -56,6 +56,9 @@ class ImageView : public QAbstractScrollArea {
   // the layer `layer` when the caller knows which (-1: any). Each redraws what is visible.
   void updateImage();
   void updateLayer(int index);
+  // One layer's properties changed (position, effects, opacity...), not its pixels: the
+  // reduced copies of its pixels stay.
+  void updateLayerProperties(int index);
   void updateRegion(const QRect& imageRect, int layer = -1);
   // The selection whose outline is drawn over the picture (shown, not owned; nullptr or
   // an empty one: none). Set it again after the mask changed.

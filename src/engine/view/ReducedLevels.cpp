@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "engine/render/LayerEffects.h"
 #include "engine/render/ReduceBitmap.h"
 #include "engine/view/QuickReduce.h"
 
@@ -82,6 +83,7 @@ const LayerStack& ReducedLevels::stack(const LayerStack& source, int factor,
       static_cast<ImageLayer&>(*copy).bitmap = it->second;
     }
     copy->setRect(rect);
+    reduceEffects(*copy, factor);
     reduced_.add(std::move(copy));
   }
   std::erase_if(layers_, [&](const auto& entry) { return !present.count(entry.first); });
