@@ -31,6 +31,7 @@
 #include "tools/PageTexts.h"
 #include "tools/PositionPage.h"
 #include "tools/RulerPage.h"
+#include "tools/TextPage.h"
 #include "tools/WarpAreaPage.h"
 #include "tools/ZoomPage.h"
 
@@ -109,6 +110,7 @@ ToolPalette::ToolPalette(Workspace& workspace, QWidget* panelTop, QWidget* panel
   colorPicker_ = new ColorPickerPage(workspace, *this, page("tabCardColorPickerTool"));
   fill_ = new FillPage(workspace, *this, page("TabCardFillTool"));
   clone_ = new ClonePage(workspace, *this, page("TabCardCloneTool"));
+  text_ = new TextPage(workspace, *this, page("tabCardTextTool"));
   // A stroke on a vector layer asks first whether to make it an image layer.
   paintTool_.beforePaintingVectorLayer = [this](int) {
     VersionView* view = workspace_.ActiveImageEnView();
@@ -370,7 +372,10 @@ void ToolPalette::ImageEnViewLayerNotifyEx(int idx, LayerEvent event) {
       const LayerStack& layers = view->version().Layers;
       const ToolId current = currentTool();
       if (current == ToolId::Zoom || current == ToolId::Hand || idx < 0 || idx >= layers.count()) break;
-      if (const std::optional<ToolId> tool = toolOfKind(layers.at(idx))) chooseTool(*tool);
+      if (const std::optional<ToolId> tool = toolOfKind(layers.at(idx))) {
+        chooseTool(*tool);
+        emit layerDoubleClicked(*tool, idx);
+      }
       break;
     }
     case LayerEvent::ielCreated: UpdateTabsOfPageControlLeftTop(nullptr); break;

@@ -35,6 +35,7 @@ class HandPage;
 class PencilPage;
 class PositionPage;
 class RulerPage;
+class TextPage;
 class VersionModel;
 class VersionView;
 class WarpAreaPage;
@@ -108,6 +109,7 @@ class ToolPalette : public QObject {
   ColorPickerPage& colorPickerPage() const { return *colorPicker_; }
   FillPage& fillPage() const { return *fill_; }
   ClonePage& clonePage() const { return *clone_; }
+  TextPage& textPage() const { return *text_; }
   // The one painting tool of the pencil, the brush and the eraser.
   PaintTool& paintTool() { return paintTool_; }
 
@@ -115,6 +117,8 @@ class ToolPalette : public QObject {
   // The effects page is to show the current layer (SkipChangeEvent set): when the layer
   // tool is chosen and when a layer is selected.
   void UpdateEffectsTabControls();
+  // A double click on layer `index` chose `tool`, the tool of the layer's kind.
+  void layerDoubleClicked(ToolId tool, int index);
 
  private:
   void buildButtons(QWidget* panelTop);
@@ -147,6 +151,7 @@ class ToolPalette : public QObject {
   ColorPickerPage* colorPicker_ = nullptr;
   FillPage* fill_ = nullptr;
   ClonePage* clone_ = nullptr;
+  TextPage* text_ = nullptr;
 };
 
 }  // namespace lumo

@@ -1,0 +1,502 @@
+#include "tools/TextPage.h"
+
+#include <algorithm>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/ProgramSeams.h"
+#include "core/Prompter.h"
+#include "core/VersionView.h"
+#include "core/Workspace.h"
+#include "engine/view/ToolCursors.h"
+#include "engine/widgets/ColorButton.h"
+#include "settings/MainSettings.h"
+#include "settings/Translation.h"
+#include "tools/GradientList.h"
+#include "tools/NumericEdit.h"
+#include "tools/PageTexts.h"
+#include "tools/TextEditing.h"
+#include "tools/ToolPalette.h"
+
+namespace lumo {
+
+namespace {
+
+// A small drawn picture for the paragraph buttons: lines set as `alignment` places them,
+// with bullets or numbers before them for the list buttons.
+QIcon paragraphIcon(Qt::Alignment alignment, int numbering) {
+  QPixmap picture(16, 16);
+  picture.fill(Qt::transparent);
+  QPainter p(&picture);
+  p.setPen(QPen(QColor(220, 220, 220), 1.5));
+  const int widths[] = {14, 10, 14, 8};
+  for (int i = 0; i < 4; ++i) {
+    const int y = 2 + i * 4;
+    if (numbering) {
+      if (numbering == 1) p.drawEllipse(QPointF(2, y), 1, 1);
+      else p.drawLine(QPointF(2, y - 1.5), QPointF(2, y + 1.5));
+      p.drawLine(QPointF(6, y), QPointF(15, y));
+      continue;
+    }
+    const int w = alignment == Qt::AlignJustify ? 14 : widths[i];
+    const int x = alignment == Qt::AlignRight ? 15 - w : alignment == Qt::AlignHCenter ? (16 - w) / 2 : 1;
+    p.drawLine(QPointF(x, y), QPointF(x + w, y));
+  }
+  return QIcon(picture);
+}
+
+QToolButton* toggleButton(QWidget* parent, const char* name, const char* hint) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(QString::fromUtf8(name));
+  button->setCheckable(true);
+  button->setFocusPolicy(Qt::StrongFocus);
+  button->setFixedSize(26, 26);
+  setHintKey(button, hint);
+  return button;
+}
+
+// The bold, italic and underline buttons, drawn as their letters.
+std::array<QToolButton*, 3> styleButtons(QWidget* parent, const char* bold, const char* italic, const char* underline) {
+  std::array<QToolButton*, 3> buttons{toggleButton(parent, bold, "Bold"), toggleButton(parent, italic, "Italic"),
+                                      toggleButton(parent, underline, "Underline")};
+  const char* letters[] = {"B", "I", "U"};
+  for (size_t i = 0; i < 3; ++i) {
+    QFont font = buttons[i]->font();
+    font.setBold(i == 0);
+    font.setItalic(i == 1);
+    font.setUnderline(i == 2);
+    buttons[i]->setFont(font);
+    buttons[i]->setText(QString::fromLatin1(letters[i]));
+  }
+  return buttons;
+}
+
+ColorButton* colourButton(QWidget* parent, const char* name) {
+  auto* button = new ColorButton([](TColor current) { return prompter().askColor(current); }, parent);
+  button->setObjectName(QString::fromUtf8(name));
+  setHintKey(button, "Select a color for the brush");
+  return button;
+}
+
+QComboBox* fontList(QWidget* parent, const char* name) {
+  auto* box = new QComboBox(parent);
+  box->setObjectName(QString::fromUtf8(name));
+  box->addItems(fontListNames());
+  box->setMaxVisibleItems(20);
+  setAccessibleKey(box, "Font:");
+  return box;
+}
+
+void selectFont(QComboBox* box, const QString& name) {
+  int index = box->findText(name, Qt::MatchFixedString);
+  if (index < 0) {
+    box->addItem(name);  // a face named by a layer but not installed
+    index = box->count() - 1;
+  }
+  box->setCurrentIndex(index);
+}
+
+QLabel* label(QWidget* parent, const char* key, QWidget* buddy) {
+  auto* l = captioned(new QLabel(parent), key);
+  l->setBuddy(buddy);
+  return l;
+}
+
+}  // namespace
+
+QStringList fontListNames() {
+  QStringList names = QFontDatabase::families();
+  for (const char* stored : {"Arial", "Arial Black"})
+    if (!names.contains(QLatin1String(stored), Qt::CaseInsensitive)) names << QString::fromLatin1(stored);
+  names.removeDuplicates();
+  std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+  return names;
+}
+
+uint8_t styleOfButtons(const QToolButton* bold, const QToolButton* italic, const QToolButton* underline) {
+  return uint8_t((bold->isChecked() ? fsBold : 0) | (italic->isChecked() ? fsItalic : 0) |
+                 (underline->isChecked() ? fsUnderline : 0));
+}
+
+TextPage::TextPage(Workspace& workspace, ToolPalette& palette, QWidget* page)
+    : QObject(page), workspace_(workspace), palette_(palette) {
+  build(page);
+  editing_ = new TextEditing(workspace, palette, *this);
+
+  connect(cmbTextType, &QComboBox::currentIndexChanged, this, [this] { cmbTextTypeChange(); });
+  connect(cmbFontName, &QComboBox::currentIndexChanged, this, [this] { cmbFontNameChange(); });
+  const std::pair<QToolButton*, uint8_t> headlineStyles[] = {
+      {btnFontStyleBold, fsBold}, {btnFontStyleItalic, fsItalic}, {btnFontStyleUnderline, fsUnderline}};
+  for (auto [button, bit] : headlineStyles)
+    connect(button, &QToolButton::clicked, this, [this, bit] { btnFontStyleClick(bit); });
+  connect(chTextFill, &QCheckBox::toggled, this, [this] { chTextFillClick(); });
+  connect(btnFontColor1, &ColorButton::colorChanged, this, [this] { btnFontColor1Change(); });
+  connect(cmbFontGradient, &QComboBox::currentIndexChanged, this, [this] { cmbFontGradientChange(); });
+  connect(btnFontColor2, &ColorButton::colorChanged, this, [this] { btnFontColor2Change(); });
+  connect(btnFontBorderColor, &ColorButton::colorChanged, this, [this] { btnFontBorderColorChange(); });
+  connect(btnEditText, &QPushButton::clicked, editing_, &TextEditing::btnEditTextClick);
+  connect(btnTextDeselectAll, &QPushButton::clicked, this, &TextPage::btnDeselectAllClick);
+
+  // The tool tells the program of its layers and editors.
+  tool_.hooks.newLayer = [this](int index) {
+    if (auto* view = qobject_cast<VersionView*>(tool_.view())) emit workspace_.seams().ImageEnViewNewLayer(&view->model(), index);
+  };
+  tool_.hooks.changedWithoutStep = [this] {
+    if (auto* view = qobject_cast<VersionView*>(tool_.view())) view->model().changedWithoutStep({.kind = StepKind::Stack});
+  };
+  tool_.hooks.activated = [this](int index, InPlaceTextEditor& editor) { editing_->ImageEnActivateTextEditor(index, editor); };
+  tool_.hooks.deactivated = [this](int index, InPlaceTextEditor& editor) { editing_->ImageEnDeactivateTextEditor(index, editor); };
+  // Whatever changes the layers under the editor (undo, a command) moves or closes it.
+  connect(&workspace.events(), &WorkspaceEvents::edited, this, [this] { tool_.layersChanged(); });
+  connect(&palette, &ToolPalette::layerDoubleClicked, this, [this](ToolId tool, int index) {
+    if (tool == ToolId::Text) editing_->editLayer(index);
+  });
+
+  palette.setSteps(ToolId::Text,
+                   {.copyFromSelectedLayer = [this] { copyFromSelectedLayer(); },
+                    .fillPage = [this] { fillPage(); },
+                    .configureView =
+                        [this](VersionView& view) {
+                          palette_.setViewTool(view, tool_,
+                                               {.cursor = crCrosshair,
+                                                .autoCursors = false,
+                                                .menus = ievLayerEditing | ievLayerSelection},
+                                               false);
+                        },
+                    .pushSettings =
+                        [this] {
+                          pushing_ = true;
+                          cmbTextTypeChange();
+                          cmbFontNameChange();
+                          edtFontSizeChange_();
+                          chTextFillClick();
+                          btnFontColor1Change();
+                          cmbFontGradientChange();
+                          btnFontColor2Change();
+                          edtFontBorderWidthChange_();
+                          btnFontBorderColorChange();
+                          editing_->cmbFormattedTextFontChange();
+                          editing_->edFormattedTextSizeChange();
+                          editing_->btnFormattedTextColorChange();
+                          editing_->cmbFormattedLineSpacingChange();
+                          pushing_ = false;
+                        }});
+}
+
+TextPage::~TextPage() = default;
+
+// ---- The page ----
+
+void TextPage::build(QWidget* page) {
+  auto* column = new QVBoxLayout(page);
+  auto* top = new QGridLayout;
+  column->addLayout(top);
+  cmbTextType = listOf(page, "cmbTextType", {"Headline", "Formatted Text"});
+  setAccessibleKey(cmbTextType, "Type:");
+  top->addWidget(label(page, "Type:", cmbTextType), 0, 0);
+  top->addWidget(cmbTextType, 0, 1);
+  CardPanelTextType = new QStackedWidget(page);
+  CardPanelTextType->setObjectName("CardPanelTextType");
+  CardPanelTextType->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  column->addWidget(CardPanelTextType);
+  CardTextHeadline = buildHeadline();
+  CardTextFormatted = buildFormatted();
+  CardPanelTextType->addWidget(CardTextHeadline);
+  CardPanelTextType->addWidget(CardTextFormatted);
+
+  auto* buttons = new QHBoxLayout;
+  column->addLayout(buttons);
+  btnEditText = captioned(new QPushButton(page), "Edit...");
+  btnEditText->setObjectName("btnEditText");
+  btnTextDeselectAll = captioned(new QPushButton(page), "Deselect All");
+  btnTextDeselectAll->setObjectName("btnTextDeselectAll");
+  buttons->addWidget(btnEditText);
+  buttons->addWidget(btnTextDeselectAll);
+  column->addStretch();
+}
+
+QWidget* TextPage::buildHeadline() {
+  auto* card = new QWidget(CardPanelTextType);
+  card->setObjectName("CardTextHeadline");
+  auto* grid = new QGridLayout(card);
+  grid->setContentsMargins(0, 0, 0, 0);
+  cmbFontName = fontList(card, "cmbFontName");
+  grid->addWidget(label(card, "Font:", cmbFontName), 0, 0);
+  grid->addWidget(cmbFontName, 0, 1, 1, 2);
+  edtFontSize = addNumericEdit(grid, 1, "edtFontSize", workspace_);
+  auto* styles = new QHBoxLayout;
+  std::tie(btnFontStyleBold, btnFontStyleItalic, btnFontStyleUnderline) =
+      std::tuple_cat(styleButtons(card, "btnFontStyleBold", "btnFontStyleItalic", "btnFontStyleUnderline"));
+  for (QToolButton* b : {btnFontStyleBold, btnFontStyleItalic, btnFontStyleUnderline}) styles->addWidget(b);
+  styles->addStretch();
+  grid->addLayout(styles, 2, 0, 1, 3);
+  chTextFill = captioned(new QCheckBox(card), "Fill with:");
+  chTextFill->setObjectName("chTextFill");
+  btnFontColor1 = colourButton(card, "btnFontColor1");
+  grid->addWidget(chTextFill, 3, 0);
+  grid->addWidget(btnFontColor1, 3, 1);
+  cmbFontGradient = new GradientList(card, "cmbFontGradient");
+  setAccessibleKey(cmbFontGradient, "Gradient:");
+  lblFontGradient = label(card, "Gradient:", cmbFontGradient);
+  lblFontGradient->setObjectName("lblFontGradient");
+  grid->addWidget(lblFontGradient, 4, 0);
+  grid->addWidget(cmbFontGradient, 4, 1);
+  btnFontColor2 = colourButton(card, "btnFontColor2");
+  grid->addWidget(btnFontColor2, 4, 2);
+  edtFontBorderWidth = addNumericEdit(grid, 5, "edtFontBorderWidth", workspace_);
+  btnFontBorderColor = colourButton(card, "btnFontBorderColor");
+  grid->addWidget(label(card, "Border Color:", btnFontBorderColor), 6, 0);
+  grid->addWidget(btnFontBorderColor, 6, 1);
+
+  auto applies = [this] { return !palette_.isLayerToolActive(); };
+  MainSettings& s = workspace_.settings();
+  edtFontSizeChange_ = onNumericChange(edtFontSize, workspace_, applies, [this, &s](int v) {
+    s.layers.fCurrentText_HeaderFontSize = v;
+    applyToSelected([v](TextLayer& l) { l.fFont.Height = fontHeightFromSize(v); });
+  });
+  edtFontBorderWidthChange_ = onNumericChange(edtFontBorderWidth, workspace_, applies, [this, &s](int v) {
+    s.layers.fCurrentText_HeaderFontBorder = v;
+    applyToSelected([v](TextLayer& l) { l.fTextStyling.BorderWidth = v; });
+  });
+  return card;
+}
+
+QWidget* TextPage::buildFormatted() {
+  auto* card = new QWidget(CardPanelTextType);
+  card->setObjectName("CardTextFormatted");
+  auto* grid = new QGridLayout(card);
+  grid->setContentsMargins(0, 0, 0, 0);
+  cmbFormattedTextFont = fontList(card, "cmbFormattedTextFont");
+  grid->addWidget(label(card, "Font:", cmbFormattedTextFont), 0, 0);
+  grid->addWidget(cmbFormattedTextFont, 0, 1, 1, 2);
+  edFormattedTextSize = addNumericEdit(grid, 1, "edFormattedTextSize", workspace_);
+  auto* styles = new QHBoxLayout;
+  std::tie(btnFormattedTextBold, btnFormattedTextItalic, btnFormattedTextUnderline) = std::tuple_cat(
+      styleButtons(card, "btnFormattedTextBold", "btnFormattedTextItalic", "btnFormattedTextUnderline"));
+  for (QToolButton* b : {btnFormattedTextBold, btnFormattedTextItalic, btnFormattedTextUnderline}) styles->addWidget(b);
+  btnFormattedTextColor = colourButton(card, "btnFormattedTextColor");
+  styles->addWidget(btnFormattedTextColor);
+  styles->addStretch();
+  grid->addLayout(styles, 2, 0, 1, 3);
+
+  auto* paragraph = new QHBoxLayout;
+  btnFormattedTextAlignLeft = toggleButton(card, "btnFormattedTextAlignLeft", "Align Left");
+  btnFormattedTextAlignRight = toggleButton(card, "btnFormattedTextAlignRight", "Align Right");
+  btnFormattedTextAlignCenter = toggleButton(card, "btnFormattedTextAlignCenter", "Center");
+  btnFormattedTextAlignWide = toggleButton(card, "btnFormattedTextAlignWide", "Justify");
+  btnFormattedTextDots = toggleButton(card, "btnFormattedTextDots", "Bullets");
+  btnFormattedTextNumbers = toggleButton(card, "btnFormattedTextNumbers", "Numbering");
+  const std::pair<QToolButton*, Qt::Alignment> aligned[] = {{btnFormattedTextAlignLeft, Qt::AlignLeft},
+                                                            {btnFormattedTextAlignRight, Qt::AlignRight},
+                                                            {btnFormattedTextAlignCenter, Qt::AlignHCenter},
+                                                            {btnFormattedTextAlignWide, Qt::AlignJustify}};
+  for (auto [button, alignment] : aligned) {
+    button->setIcon(paragraphIcon(alignment, 0));
+    paragraph->addWidget(button);
+  }
+  btnFormattedTextDots->setIcon(paragraphIcon(Qt::AlignLeft, 1));
+  btnFormattedTextNumbers->setIcon(paragraphIcon(Qt::AlignLeft, 2));
+  paragraph->addWidget(btnFormattedTextDots);
+  paragraph->addWidget(btnFormattedTextNumbers);
+  paragraph->addStretch();
+  grid->addLayout(paragraph, 3, 0, 1, 3);
+  cmbFormattedLineSpacing = new QComboBox(card);
+  cmbFormattedLineSpacing->setObjectName("cmbFormattedLineSpacing");
+  cmbFormattedLineSpacing->addItems({QStringLiteral("1x"), QStringLiteral("1.5x"), QStringLiteral("2x")});
+  setAccessibleKey(cmbFormattedLineSpacing, "Line Spacing:");
+  grid->addWidget(label(card, "Line Spacing:", cmbFormattedLineSpacing), 4, 0);
+  grid->addWidget(cmbFormattedLineSpacing, 4, 1);
+  return card;
+}
+
+// ---- Following a layer and filling the page ----
+
+void TextPage::copyFromSelectedLayer() {
+  const VersionView* view = workspace_.ActiveImageEnView();
+  if (!view) return;
+  const LayerStack& layers = view->version().Layers;
+  NewLayerSettings& s = workspace_.settings().layers;
+  for (int i = layers.count() - 1; i >= 1; --i) {
+    const auto* text = layerAs<TextLayer>(&layers.at(i));
+    if (!text || !text->fSelected) continue;
+    s.fCurrentTextType = text->fEnableFormatting ? 1 : 0;
+    if (!text->fEnableFormatting) {
+      s.fCurrentText_HeaderFontColor1 = text->fFont.Color;
+      s.fCurrentText_HeaderFontColor2 = text->fTextStyling.FillColor2;
+      s.fCurrentText_HeaderFontGradient = text->fTextStyling.FillGradient;
+      s.fCurrentText_HeaderFontSize = std::clamp(fontSizeFromHeight(text->fFont.Height), 1, 1000);
+      s.fCurrentText_HeaderFontName = text->fFont.Name;
+      s.fCurrentText_HeaderFontStyle = text->fFont.Style & (fsBold | fsItalic | fsUnderline);
+      s.fCurrentText_HeaderFontBorder = std::clamp(text->fTextStyling.BorderWidth, 0, 1000);
+      s.fCurrentText_HeaderFontBorderColor = text->fTextStyling.BorderColor;
+      s.fCurrentText_HeaderFontFilledByColor = text->fTextStyling.FillTransparency1 == 255;
+    }
+    return;
+  }
+}
+
+void TextPage::fillPage() {
+  const MainSettings& m = workspace_.settings();
+  const NewLayerSettings& s = m.layers;
+  cmbTextType->setCurrentIndex(std::clamp(s.fCurrentTextType, 0, 1));
+  CardPanelTextType->setCurrentIndex(cmbTextType->currentIndex());
+  selectFont(cmbFontName, s.fCurrentText_HeaderFontName);
+  edtFontSize->setText(QString::number(s.fCurrentText_HeaderFontSize));
+  btnFontStyleBold->setChecked(s.fCurrentText_HeaderFontStyle & fsBold);
+  btnFontStyleItalic->setChecked(s.fCurrentText_HeaderFontStyle & fsItalic);
+  btnFontStyleUnderline->setChecked(s.fCurrentText_HeaderFontStyle & fsUnderline);
+  chTextFill->setChecked(s.fCurrentText_HeaderFontFilledByColor);
+  btnFontColor1->setColor(s.fCurrentText_HeaderFontColor1);
+  cmbFontGradient->setColours(s.fCurrentText_HeaderFontColor1, s.fCurrentText_HeaderFontColor2);
+  cmbFontGradient->setCurrentIndex(std::clamp(int(s.fCurrentText_HeaderFontGradient), 0, cmbFontGradient->count() - 1));
+  btnFontColor2->setColor(s.fCurrentText_HeaderFontColor2);
+  edtFontBorderWidth->setText(QString::number(s.fCurrentText_HeaderFontBorder));
+  btnFontBorderColor->setColor(s.fCurrentText_HeaderFontBorderColor);
+  selectFont(cmbFormattedTextFont, s.fCurrentText_FormattedFontName);
+  edFormattedTextSize->setText(QString::number(s.fCurrentText_FormattedFontSize));
+  btnFormattedTextBold->setChecked(s.fCurrentText_FormattedFontStyle & fsBold);
+  btnFormattedTextItalic->setChecked(s.fCurrentText_FormattedFontStyle & fsItalic);
+  btnFormattedTextUnderline->setChecked(s.fCurrentText_FormattedFontStyle & fsUnderline);
+  btnFormattedTextColor->setColor(s.fCurrentText_FormattedFontColor);
+  const QToolButton* alignments[] = {btnFormattedTextAlignLeft, btnFormattedTextAlignRight, btnFormattedTextAlignCenter,
+                                     btnFormattedTextAlignWide};
+  for (int i = 0; i < 4; ++i) const_cast<QToolButton*>(alignments[i])->setChecked(m.fCurrentText_FormattedAlignment == i);
+  btnFormattedTextDots->setChecked(m.fCurrentText_FormattedNumbering == 1);
+  btnFormattedTextNumbers->setChecked(m.fCurrentText_FormattedNumbering == 2);
+  cmbFormattedLineSpacing->setCurrentIndex(std::clamp(m.fCurrentText_FormattedLineSpacing, 0, 2));
+  SetCardTextHeadlineControlsEnabled(!tool_.editor() || tool_.editor()->isRich());
+}
+
+void TextPage::SetCardTextHeadlineControlsEnabled(bool enable) {
+  for (QWidget* w : CardTextHeadline->findChildren<QWidget*>()) w->setEnabled(enable);
+  if (enable) showFillRule();
+}
+
+void TextPage::showFillRule() {
+  const bool filled = chTextFill->isChecked();
+  btnFontColor1->setEnabled(filled);
+  lblFontGradient->setEnabled(filled);
+  cmbFontGradient->setEnabled(filled);
+  btnFontColor2->setEnabled(filled && cmbFontGradient->currentIndex() != 0);
+}
+
+// ---- Applying changes ----
+
+bool TextPage::handles(bool needsTextTool) const {
+  if (workspace_.SkipChangeEvent || palette_.isLayerToolActive()) return false;
+  return !needsTextTool || palette_.currentTool() == ToolId::Text;
+}
+
+void TextPage::applyToSelected(const std::function<void(TextLayer&)>& change) {
+  VersionModel* version = workspace_.activeVersion();
+  if (pushing_ || !version) return;
+  std::vector<int> texts;
+  for (int i = 1; i < version->layers().count(); ++i)
+    if (version->layers().at(i).fSelected && layerAs<TextLayer>(&version->layers().at(i))) texts.push_back(i);
+  if (texts.empty()) return;
+  History::Transaction step;
+  try {
+    step = version->begin(TranslateText("Edit Layer Properties"), StepKind::Properties, texts, {},
+                          QStringLiteral("layer properties"));
+  } catch (const std::logic_error&) {
+    return;  // another change is under way
+  }
+  for (int i : texts) {
+    auto& text = static_cast<TextLayer&>(version->layers().at(i));
+    change(text);
+    text.Changed = true;
+  }
+  step.commit();
+}
+
+void TextPage::cmbTextTypeChange() {
+  if (!handles(false)) return;
+  const int type = std::clamp(cmbTextType->currentIndex(), 0, 1);
+  workspace_.settings().layers.fCurrentTextType = type;
+  applyToSelected([type](TextLayer& l) { l.fEnableFormatting = type == 1; });
+  CardPanelTextType->setCurrentIndex(type);
+}
+
+void TextPage::cmbFontNameChange() {
+  if (!handles(false) || cmbFontName->currentIndex() < 0) return;
+  const QString name = cmbFontName->currentText();
+  workspace_.settings().layers.fCurrentText_HeaderFontName = name;
+  applyToSelected([&name](TextLayer& l) { l.fFont.Name = name; });
+}
+
+void TextPage::btnFontStyleClick(uint8_t bit) {
+  if (!handles(false)) return;
+  uint8_t& style = workspace_.settings().layers.fCurrentText_HeaderFontStyle;
+  style ^= bit;
+  const bool on = style & bit;
+  for (auto [button, b] : {std::pair{btnFontStyleBold, fsBold}, std::pair{btnFontStyleItalic, fsItalic},
+                           std::pair{btnFontStyleUnderline, fsUnderline}})
+    if (b == bit) button->setChecked(on);
+  const uint8_t all = style;
+  applyToSelected([all](TextLayer& l) { l.fFont.Style = uint8_t((l.fFont.Style & fsStrikeOut) | all); });
+}
+
+void TextPage::chTextFillClick() {
+  if (!handles(true)) return;
+  const bool filled = chTextFill->isChecked();
+  workspace_.settings().layers.fCurrentText_HeaderFontFilledByColor = filled;
+  applyToSelected([filled](TextLayer& l) {
+    l.fTextStyling.FillTransparency1 = filled ? 255 : 0;
+    l.fTextStyling.FillTransparency2 = filled ? 255 : 0;
+  });
+  showFillRule();
+}
+
+void TextPage::btnFontColor1Change() {
+  if (!handles(true)) return;
+  const TColor colour = btnFontColor1->color();
+  NewLayerSettings& s = workspace_.settings().layers;
+  s.fCurrentText_HeaderFontColor1 = colour;
+  cmbFontGradient->setColours(colour, s.fCurrentText_HeaderFontColor2);
+  applyToSelected([colour](TextLayer& l) { l.fFont.Color = colour; });
+}
+
+void TextPage::cmbFontGradientChange() {
+  if (!handles(true)) return;
+  const auto gradient = uint8_t(std::max(0, cmbFontGradient->currentIndex()));
+  workspace_.settings().layers.fCurrentText_HeaderFontGradient = gradient;
+  applyToSelected([gradient](TextLayer& l) { l.fTextStyling.FillGradient = gradient; });
+  showFillRule();
+}
+
+void TextPage::btnFontColor2Change() {
+  if (!handles(true)) return;
+  const TColor colour = btnFontColor2->color();
+  NewLayerSettings& s = workspace_.settings().layers;
+  s.fCurrentText_HeaderFontColor2 = colour;
+  cmbFontGradient->setColours(s.fCurrentText_HeaderFontColor1, colour);
+  applyToSelected([colour](TextLayer& l) { l.fTextStyling.FillColor2 = colour; });
+}
+
+void TextPage::btnFontBorderColorChange() {
+  if (!handles(true)) return;
+  const TColor colour = btnFontBorderColor->color();
+  workspace_.settings().layers.fCurrentText_HeaderFontBorderColor = colour;
+  applyToSelected([colour](TextLayer& l) { l.fTextStyling.BorderColor = colour; });
+}
+
+void TextPage::btnDeselectAllClick() {
+  tool_.endEditing();
+  VersionModel* version = workspace_.activeVersion();
+  if (!version) return;
+  version->layers().deselectAll();
+  if (VersionView* view = workspace_.ActiveImageEnView()) view->redrawOverlay(view->viewport()->rect());
+  palette_.UpdateTabsOfPageControlLeftTop(palette_.pcControls()->currentWidget());
+  workspace_.UpdateButtonStatus();
+}
+
+}  // namespace lumo
