@@ -51,7 +51,7 @@ QTextCharFormat layerCharFormat(const TextLayer& layer) {
 
 }  // namespace
 
-InPlaceTextEditor::InPlaceTextEditor(ImageView& view, int layer) : view_(&view), layer_(layer) {
+InPlaceTextEditor::InPlaceTextEditor(ImageView& view, int layer, const Translate& translate) : view_(&view), layer_(layer) {
   const auto* text = view.layers() ? layerAs<TextLayer>(&view.layers()->at(layer)) : nullptr;
   if (!text) return;
   rich_ = text->fEnableFormatting;
@@ -70,7 +70,8 @@ InPlaceTextEditor::InPlaceTextEditor(ImageView& view, int layer) : view_(&view),
 
   editor_ = new QTextEdit;
   editor_->setObjectName(rich_ ? QStringLiteral("CurrentRichEdit") : QStringLiteral("CurrentPlainEdit"));
-  editor_->setAccessibleName(rich_ ? QStringLiteral("Formatted text") : QStringLiteral("Headline"));
+  editor_->setAccessibleName(rich_ ? translated(translate, QStringLiteral("Formatted Text"))
+                                  : translated(translate, QStringLiteral("Headline")));
   editor_->setFrameShape(QFrame::NoFrame);
   editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

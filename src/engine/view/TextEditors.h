@@ -12,6 +12,7 @@
 #include <QTextEdit>
 
 #include "engine/view/ImageView.h"
+#include "engine/view/Translate.h"
 
 class QGraphicsProxyWidget;
 class QGraphicsScene;
@@ -28,7 +29,7 @@ class InPlaceTextEditor : public QObject {
 
   // Opens over text layer `layer` of the view's layers: a rich-text editor when the layer
   // has formatting enabled, a plain one otherwise. The editor takes the keyboard focus.
-  InPlaceTextEditor(ImageView& view, int layer);
+  InPlaceTextEditor(ImageView& view, int layer, const Translate& translate = {});
   ~InPlaceTextEditor() override;
   InPlaceTextEditor(const InPlaceTextEditor&) = delete;
   InPlaceTextEditor& operator=(const InPlaceTextEditor&) = delete;

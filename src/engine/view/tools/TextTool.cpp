@@ -114,7 +114,7 @@ bool TextTool::activateEditor(int index) {
   endEditing();
   LayerStack* s = stack();
   if (!s || index < 0 || index >= s->count() || !layerAs<TextLayer>(&s->at(index))) return false;
-  editor_ = std::make_unique<InPlaceTextEditor>(*view(), index);
+  editor_ = std::make_unique<InPlaceTextEditor>(*view(), index, translate);
   if (!editor_->editor()) {
     editor_.reset();
     return false;
