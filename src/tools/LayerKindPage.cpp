@@ -61,11 +61,17 @@ bool LayerKindPage::applyToSelected(const std::function<void(Layer&)>& change, b
   return true;
 }
 
-void LayerKindPage::connectCreation(LayerCreation& creation, std::function<void(int)> created) const {
+void LayerKindPage::connectCreation(LayerCreation& creation) const {
   creation.newLayer = [this](int index) {
     emit workspace_.seams().ImageEnViewNewLayer(workspace_.activeVersion(), index);
   };
-  creation.created = std::move(created);
+  creation.selected = [this](int) { selectionShown(); };
+}
+
+void LayerKindPage::selectionShown() const {
+  emit workspace_.seams().UpdateOperationAndOpacityControls();
+  palette_.UpdateTabsOfPageControlLeftTop(palette_.pcControls()->currentWidget());
+  workspace_.UpdateButtonStatus();
 }
 
 void LayerKindPage::deselectAll() const {
@@ -74,9 +80,7 @@ void LayerKindPage::deselectAll() const {
   if (!view) return;
   view->model().layers().deselectAll();
   view->redrawOverlay(view->viewport()->rect());
-  emit workspace_.seams().UpdateOperationAndOpacityControls();
-  palette_.UpdateTabsOfPageControlLeftTop(palette_.pcControls()->currentWidget());
-  workspace_.UpdateButtonStatus();
+  selectionShown();
 }
 
 }  // namespace lumo

@@ -46,8 +46,11 @@ class LayerKindPage {
   bool applyToSelected(const std::function<void(Layer&)>& change, bool fromUser = true) const;
 
   // Makes layers made on the view get what every new layer gets (the new-layer handler
-  // of the layers panel), and reports each creation to `created` as well.
-  void connectCreation(LayerCreation& creation, std::function<void(int index)> created = {}) const;
+  // of the layers panel), and a layer chosen on the view shown in the panels. The tool's
+  // other hooks are the page's own.
+  void connectCreation(LayerCreation& creation) const;
+  // Shows the panels the selection of layers as it is now (the layers list, the tabs).
+  void selectionShown() const;
 
   // "Deselect All": ends what `endEditing` ends (text editing), then deselects every
   // layer of the active version.

@@ -17,12 +17,44 @@ LayerCreateTool::LayerCreateTool() {
   look.menus = ievLayerEditing | ievLayerSelection;
 }
 
-int addCreatedLayer(LayerStack& stack, std::unique_ptr<Layer> layer, const LayerCreation& creation) {
+bool CreationStep::begin(ImageView& view, const Translate& translate, const LayerCreation& creation,
+                         std::unique_ptr<Layer> layer) {
+  LayerStack* stack = view.layers();
+  if (active() || !stack) return false;
+  if (History* history = view.history()) {
+    try {
+      change_ = history->begin(translated(translate, creation.caption), StepKind::Stack);
+    } catch (const std::logic_error&) {
+      return false;  // another change is under way
+    }
+  }
   layer->newGuid();
-  const int index = stack.add(std::move(layer));
-  if (creation.newLayer) creation.newLayer(index);
-  stack.selectOnly(index);
-  return index;
+  index_ = stack->add(std::move(layer));
+  if (creation.newLayer) creation.newLayer(index_);
+  stack->selectOnly(index_);
+  return true;
+}
+
+void CreationStep::finish(ImageView& view, const LayerCreation& creation) {
+  const int index = index_;
+  index_ = -1;
+  if (change_.isOpen()) change_.commit();
+  view.redrawOverlay(view.viewport()->rect());
+  emit view.layerNotify(index, LayerEvent::ielCreated);
+  if (creation.created) creation.created(index);
+}
+
+void CreationStep::cancel(ImageView& view, const LayerCreation& creation) {
+  if (!active()) return;
+  const int index = index_;
+  index_ = -1;
+  if (change_.isOpen())
+    change_.cancel();  // the layer goes with the step
+  else if (view.layers())
+    view.layers()->remove(index);
+  view.updateImage();
+  view.redrawOverlay(view.viewport()->rect());
+  if (creation.cancelled) creation.cancelled();
 }
 
 QRectF LayerCreateTool::dragRect(const QPointF& from, const QPointF& to, bool square) {
@@ -39,22 +71,14 @@ QRectF LayerCreateTool::dragRect(const QPointF& from, const QPointF& to, bool sq
 void LayerCreateTool::press(const ToolInput& input) {
   if (input.button != Qt::LeftButton || creating() || !view() || !view()->layers() || !makeLayer) return;
   if (pressElsewhere && pressElsewhere(input)) return;
-  LayerStack& stack = *view()->layers();
-  if (stack.isEmpty()) return;
-  if (History* history = view()->history()) {
-    try {
-      change_ = history->begin(translated(translate, creation.caption), StepKind::Stack);
-    } catch (const std::logic_error&) {
-      return;  // another change is under way
-    }
-  }
+  if (view()->layers()->isEmpty()) return;
+  std::unique_ptr<Layer> layer = makeLayer();
+  layer->setRect(dragRect(input.image, input.image, false));
+  if (!step_.begin(*view(), translate, creation, std::move(layer))) return;
   pressImage_ = input.image;
   pressView_ = input.view;
   dragged_ = false;
-  std::unique_ptr<Layer> layer = makeLayer();
-  layer->setRect(dragRect(input.image, input.image, false));
-  index_ = addCreatedLayer(stack, std::move(layer), creation);
-  view()->updateLayer(index_);
+  view()->updateLayer(step_.index());
 }
 
 void LayerCreateTool::move(const ToolInput& input) {
@@ -65,7 +89,7 @@ void LayerCreateTool::move(const ToolInput& input) {
 }
 
 void LayerCreateTool::resizeTo(const QRectF& rect) {
-  Layer& layer = view()->layers()->at(index_);
+  Layer& layer = view()->layers()->at(step_.index());
   const QRectF before = layerPaintBounds(layer);
   layer.setRect(rect);
   layer.Changed = true;
@@ -84,12 +108,7 @@ void LayerCreateTool::release(const ToolInput& input) {
   } else {
     resizeTo(dragRect(pressImage_, input.image, input.modifiers.testFlag(Qt::ShiftModifier)));
   }
-  const int index = index_;
-  index_ = -1;
-  if (change_.isOpen()) change_.commit();
-  view()->redrawOverlay(view()->viewport()->rect());
-  emit view()->layerNotify(index, LayerEvent::ielCreated);
-  if (creation.created) creation.created(index);
+  step_.finish(*view(), creation);
 }
 
 bool LayerCreateTool::wantsKey(int key, Qt::KeyboardModifiers) const { return key == Qt::Key_Escape && creating(); }
@@ -101,25 +120,15 @@ bool LayerCreateTool::keyPress(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void LayerCreateTool::cancel() {
-  if (!creating()) return;
-  const int index = index_;
-  index_ = -1;
-  if (change_.isOpen())
-    change_.cancel();  // the layer goes with the step
-  else if (view() && view()->layers())
-    view()->layers()->remove(index);
-  if (view()) {
-    view()->updateImage();
-    view()->redrawOverlay(view()->viewport()->rect());
-  }
+  if (view()) step_.cancel(*view(), creation);
 }
 
 void LayerCreateTool::detaching() { cancel(); }
 
 void LayerCreateTool::paintOverlay(QPainter& painter) const {
-  if (!creating() || !view()->layers() || index_ >= view()->layers()->count()) return;
+  if (!creating() || !view()->layers() || step_.index() >= view()->layers()->count()) return;
   QPolygonF box;
-  for (const QPointF& corner : layerCorners(view()->layers()->at(index_))) box << view()->imageToView(corner);
+  for (const QPointF& corner : layerCorners(view()->layers()->at(step_.index()))) box << view()->imageToView(corner);
   drawInvertedOutline(painter, box);
 }
 

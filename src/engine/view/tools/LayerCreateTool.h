@@ -15,8 +15,8 @@
 
 namespace lumo {
 
+class ImageView;
 class Layer;
-class LayerStack;
 
 // Hooks every creation tool offers its owner.
 struct LayerCreation {
@@ -25,7 +25,30 @@ struct LayerCreation {
   std::function<void(int index)> newLayer{};
   // Called once the step is recorded and the layer reported as created.
   std::function<void(int index)> created{};
+  // Called after a click chose a layer of the tool's kind to work on (selected alone and
+  // current, without leaving the tool).
+  std::function<void(int index)> selected{};
+  // Called when a layer being made was taken away again (Escape, another tool).
+  std::function<void()> cancelled{};
   QString caption = QStringLiteral("Add Layer");  // of the step, before translation
+};
+
+// A layer being made, from the press that adds it to the end of the gesture: one step.
+class CreationStep {
+ public:
+  // Adds `layer` on top of the view's layers, selected alone and current, and gives it
+  // what a new layer gets. False (and nothing added) while another change is under way.
+  bool begin(ImageView& view, const Translate& translate, const LayerCreation& creation, std::unique_ptr<Layer> layer);
+  bool active() const { return index_ >= 0; }
+  int index() const { return index_; }
+  // Records the step and reports the layer as created.
+  void finish(ImageView& view, const LayerCreation& creation);
+  // Takes the layer away again; no step is left.
+  void cancel(ImageView& view, const LayerCreation& creation);
+
+ private:
+  int index_ = -1;
+  History::Transaction change_;
 };
 
 class LayerCreateTool : public ViewTool {
@@ -42,7 +65,7 @@ class LayerCreateTool : public ViewTool {
   std::function<bool(const ToolInput&)> pressElsewhere;
   LayerCreation creation;
 
-  bool creating() const { return index_ >= 0; }
+  bool creating() const { return step_.active(); }
   // The rectangle a drag from `from` to `to` makes (Shift: `square`), whole pixels.
   static QRectF dragRect(const QPointF& from, const QPointF& to, bool square);
 
@@ -60,15 +83,11 @@ class LayerCreateTool : public ViewTool {
  private:
   void resizeTo(const QRectF& rect);
 
-  int index_ = -1;  // the layer being made
+  CreationStep step_;
   QPointF pressImage_;
   QPoint pressView_;
   bool dragged_ = false;
-  History::Transaction change_;
 };
 
-// Adds `layer` on top of `stack` inside an open step: selected alone, current, and given
-// what a new layer gets. Returns its index.
-int addCreatedLayer(LayerStack& stack, std::unique_ptr<Layer> layer, const LayerCreation& creation);
 
 }  // namespace lumo
