@@ -26,6 +26,7 @@
 #include "tools/PageTexts.h"
 #include "tools/TextEditing.h"
 #include "tools/ToolPalette.h"
+#include "tools/VectorPageParts.h"
 
 namespace lumo {
 
@@ -80,13 +81,6 @@ std::array<QToolButton*, 3> styleButtons(QWidget* parent, const char* bold, cons
   return buttons;
 }
 
-ColorButton* colourButton(QWidget* parent, const char* name) {
-  auto* button = new ColorButton([](TColor current) { return prompter().askColor(current); }, parent);
-  button->setObjectName(QString::fromUtf8(name));
-  setHintKey(button, "Select a color for the brush");
-  return button;
-}
-
 QComboBox* fontList(QWidget* parent, const char* name) {
   auto* box = new QComboBox(parent);
   box->setObjectName(QString::fromUtf8(name));
@@ -103,12 +97,6 @@ void selectFont(QComboBox* box, const QString& name) {
     index = box->count() - 1;
   }
   box->setCurrentIndex(index);
-}
-
-QLabel* label(QWidget* parent, const char* key, QWidget* buddy) {
-  auto* l = captioned(new QLabel(parent), key);
-  l->setBuddy(buddy);
-  return l;
 }
 
 }  // namespace
@@ -128,7 +116,10 @@ uint8_t styleOfButtons(const QToolButton* bold, const QToolButton* italic, const
 }
 
 TextPage::TextPage(Workspace& workspace, ToolPalette& palette, QWidget* page)
-    : QObject(page), workspace_(workspace), palette_(palette) {
+    : QObject(page),
+      workspace_(workspace),
+      palette_(palette),
+      kind_(workspace, palette, ToolId::Text, [](const Layer& l) { return l.kind() == LayerKind::ielkText; }) {
   build(page);
   editing_ = new TextEditing(workspace, palette, *this);
 
@@ -144,12 +135,11 @@ TextPage::TextPage(Workspace& workspace, ToolPalette& palette, QWidget* page)
   connect(btnFontColor2, &ColorButton::colorChanged, this, [this] { btnFontColor2Change(); });
   connect(btnFontBorderColor, &ColorButton::colorChanged, this, [this] { btnFontBorderColorChange(); });
   connect(btnEditText, &QPushButton::clicked, editing_, &TextEditing::btnEditTextClick);
-  connect(btnTextDeselectAll, &QPushButton::clicked, this, &TextPage::btnDeselectAllClick);
+  kind_.endEditing = [this] { tool_.endEditing(); };
+  connect(btnTextDeselectAll, &QPushButton::clicked, this, [this] { kind_.deselectAll(); });
 
   // The tool tells the program of its layers and editors.
-  tool_.hooks.newLayer = [this](int index) {
-    if (auto* view = qobject_cast<VersionView*>(tool_.view())) emit workspace_.seams().ImageEnViewNewLayer(&view->model(), index);
-  };
+  kind_.connectCreation(tool_.hooks.creation);
   tool_.hooks.changedWithoutStep = [this] {
     if (auto* view = qobject_cast<VersionView*>(tool_.view())) view->model().changedWithoutStep({.kind = StepKind::Stack});
   };
@@ -202,8 +192,7 @@ void TextPage::build(QWidget* page) {
   column->addLayout(top);
   cmbTextType = listOf(page, "cmbTextType", {"Headline", "Formatted Text"});
   setAccessibleKey(cmbTextType, "Type:");
-  top->addWidget(label(page, "Type:", cmbTextType), 0, 0);
-  top->addWidget(cmbTextType, 0, 1);
+  labelledRow(top, 0, "Type:", cmbTextType);
   CardPanelTextType = new QStackedWidget(page);
   CardPanelTextType->setObjectName("CardPanelTextType");
   CardPanelTextType->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
@@ -215,49 +204,55 @@ void TextPage::build(QWidget* page) {
 
   auto* buttons = new QHBoxLayout;
   column->addLayout(buttons);
-  btnEditText = captioned(new QPushButton(page), "Edit...");
-  btnEditText->setObjectName("btnEditText");
-  btnTextDeselectAll = captioned(new QPushButton(page), "Deselect All");
-  btnTextDeselectAll->setObjectName("btnTextDeselectAll");
+  btnEditText = pageButton(page, "btnEditText", "Edit...");
+  btnTextDeselectAll = pageButton(page, "btnTextDeselectAll", "Deselect All");
   buttons->addWidget(btnEditText);
   buttons->addWidget(btnTextDeselectAll);
   column->addStretch();
 }
 
+TextPage::FontRows TextPage::buildFontRows(const char* cardName, const char* fontName, const char* sizeName,
+                                           std::array<const char*, 3> styleNames) {
+  FontRows rows;
+  rows.card = new QWidget(CardPanelTextType);
+  rows.card->setObjectName(QString::fromUtf8(cardName));
+  rows.grid = new QGridLayout(rows.card);
+  rows.grid->setContentsMargins(0, 0, 0, 0);
+  rows.font = fontList(rows.card, fontName);
+  labelledRow(rows.grid, 0, "Font:", rows.font);
+  rows.size = addNumericEdit(rows.grid, 1, sizeName, workspace_);
+  rows.styleRow = new QHBoxLayout;
+  rows.styles = styleButtons(rows.card, styleNames[0], styleNames[1], styleNames[2]);
+  for (QToolButton* b : rows.styles) rows.styleRow->addWidget(b);
+  rows.grid->addLayout(rows.styleRow, 2, 0, 1, 3);
+  return rows;
+}
+
 QWidget* TextPage::buildHeadline() {
-  auto* card = new QWidget(CardPanelTextType);
-  card->setObjectName("CardTextHeadline");
-  auto* grid = new QGridLayout(card);
-  grid->setContentsMargins(0, 0, 0, 0);
-  cmbFontName = fontList(card, "cmbFontName");
-  grid->addWidget(label(card, "Font:", cmbFontName), 0, 0);
-  grid->addWidget(cmbFontName, 0, 1, 1, 2);
-  edtFontSize = addNumericEdit(grid, 1, "edtFontSize", workspace_);
-  auto* styles = new QHBoxLayout;
-  std::tie(btnFontStyleBold, btnFontStyleItalic, btnFontStyleUnderline) =
-      std::tuple_cat(styleButtons(card, "btnFontStyleBold", "btnFontStyleItalic", "btnFontStyleUnderline"));
-  for (QToolButton* b : {btnFontStyleBold, btnFontStyleItalic, btnFontStyleUnderline}) styles->addWidget(b);
-  styles->addStretch();
-  grid->addLayout(styles, 2, 0, 1, 3);
+  const FontRows rows =
+      buildFontRows("CardTextHeadline", "cmbFontName", "edtFontSize", {"btnFontStyleBold", "btnFontStyleItalic", "btnFontStyleUnderline"});
+  QWidget* card = rows.card;
+  QGridLayout* grid = rows.grid;
+  cmbFontName = rows.font;
+  edtFontSize = rows.size;
+  std::tie(btnFontStyleBold, btnFontStyleItalic, btnFontStyleUnderline) = std::tuple_cat(rows.styles);
+  rows.styleRow->addStretch();
   chTextFill = captioned(new QCheckBox(card), "Fill with:");
   chTextFill->setObjectName("chTextFill");
-  btnFontColor1 = colourButton(card, "btnFontColor1");
+  btnFontColor1 = pageColourButton(card, "btnFontColor1");
   grid->addWidget(chTextFill, 3, 0);
   grid->addWidget(btnFontColor1, 3, 1);
   cmbFontGradient = new GradientList(card, "cmbFontGradient");
   setAccessibleKey(cmbFontGradient, "Gradient:");
-  lblFontGradient = label(card, "Gradient:", cmbFontGradient);
+  btnFontColor2 = pageColourButton(card, "btnFontColor2");
+  grid->addWidget(btnFontColor2, 3, 2);
+  lblFontGradient = labelledRow(grid, 4, "Gradient:", cmbFontGradient);
   lblFontGradient->setObjectName("lblFontGradient");
-  grid->addWidget(lblFontGradient, 4, 0);
-  grid->addWidget(cmbFontGradient, 4, 1);
-  btnFontColor2 = colourButton(card, "btnFontColor2");
-  grid->addWidget(btnFontColor2, 4, 2);
   edtFontBorderWidth = addNumericEdit(grid, 5, "edtFontBorderWidth", workspace_);
-  btnFontBorderColor = colourButton(card, "btnFontBorderColor");
-  grid->addWidget(label(card, "Border Color:", btnFontBorderColor), 6, 0);
-  grid->addWidget(btnFontBorderColor, 6, 1);
+  btnFontBorderColor = pageColourButton(card, "btnFontBorderColor");
+  labelledRow(grid, 6, "Border Color:", btnFontBorderColor);
 
-  auto applies = [this] { return !palette_.isLayerToolActive(); };
+  auto applies = [this] { return kind_.handles(); };
   MainSettings& s = workspace_.settings();
   edtFontSizeChange_ = onNumericChange(edtFontSize, workspace_, applies, [this, &s](int v) {
     s.layers.fCurrentText_HeaderFontSize = v;
@@ -271,19 +266,15 @@ QWidget* TextPage::buildHeadline() {
 }
 
 QWidget* TextPage::buildFormatted() {
-  auto* card = new QWidget(CardPanelTextType);
-  card->setObjectName("CardTextFormatted");
-  auto* grid = new QGridLayout(card);
-  grid->setContentsMargins(0, 0, 0, 0);
-  cmbFormattedTextFont = fontList(card, "cmbFormattedTextFont");
-  grid->addWidget(label(card, "Font:", cmbFormattedTextFont), 0, 0);
-  grid->addWidget(cmbFormattedTextFont, 0, 1, 1, 2);
-  edFormattedTextSize = addNumericEdit(grid, 1, "edFormattedTextSize", workspace_);
-  auto* styles = new QHBoxLayout;
-  std::tie(btnFormattedTextBold, btnFormattedTextItalic, btnFormattedTextUnderline) = std::tuple_cat(
-      styleButtons(card, "btnFormattedTextBold", "btnFormattedTextItalic", "btnFormattedTextUnderline"));
-  for (QToolButton* b : {btnFormattedTextBold, btnFormattedTextItalic, btnFormattedTextUnderline}) styles->addWidget(b);
-  btnFormattedTextColor = colourButton(card, "btnFormattedTextColor");
+  const FontRows rows = buildFontRows("CardTextFormatted", "cmbFormattedTextFont", "edFormattedTextSize",
+                                      {"btnFormattedTextBold", "btnFormattedTextItalic", "btnFormattedTextUnderline"});
+  QWidget* card = rows.card;
+  QGridLayout* grid = rows.grid;
+  cmbFormattedTextFont = rows.font;
+  edFormattedTextSize = rows.size;
+  std::tie(btnFormattedTextBold, btnFormattedTextItalic, btnFormattedTextUnderline) = std::tuple_cat(rows.styles);
+  QHBoxLayout* styles = rows.styleRow;
+  btnFormattedTextColor = pageColourButton(card, "btnFormattedTextColor");
   styles->addWidget(btnFormattedTextColor);
   styles->addStretch();
   grid->addLayout(styles, 2, 0, 1, 3);
@@ -313,35 +304,27 @@ QWidget* TextPage::buildFormatted() {
   cmbFormattedLineSpacing->setObjectName("cmbFormattedLineSpacing");
   cmbFormattedLineSpacing->addItems({QStringLiteral("1x"), QStringLiteral("1.5x"), QStringLiteral("2x")});
   setAccessibleKey(cmbFormattedLineSpacing, "Line Spacing:");
-  grid->addWidget(label(card, "Line Spacing:", cmbFormattedLineSpacing), 4, 0);
-  grid->addWidget(cmbFormattedLineSpacing, 4, 1);
+  labelledRow(grid, 4, "Line Spacing:", cmbFormattedLineSpacing);
   return card;
 }
 
 // ---- Following a layer and filling the page ----
 
 void TextPage::copyFromSelectedLayer() {
-  const VersionView* view = workspace_.ActiveImageEnView();
-  if (!view) return;
-  const LayerStack& layers = view->version().Layers;
+  const auto* text = layerAs<TextLayer>(kind_.selectedLayer());
+  if (!text) return;
   NewLayerSettings& s = workspace_.settings().layers;
-  for (int i = layers.count() - 1; i >= 1; --i) {
-    const auto* text = layerAs<TextLayer>(&layers.at(i));
-    if (!text || !text->fSelected) continue;
-    s.fCurrentTextType = text->fEnableFormatting ? 1 : 0;
-    if (!text->fEnableFormatting) {
-      s.fCurrentText_HeaderFontColor1 = text->fFont.Color;
-      s.fCurrentText_HeaderFontColor2 = text->fTextStyling.FillColor2;
-      s.fCurrentText_HeaderFontGradient = text->fTextStyling.FillGradient;
-      s.fCurrentText_HeaderFontSize = std::clamp(fontSizeFromHeight(text->fFont.Height), 1, 1000);
-      s.fCurrentText_HeaderFontName = text->fFont.Name;
-      s.fCurrentText_HeaderFontStyle = text->fFont.Style & (fsBold | fsItalic | fsUnderline);
-      s.fCurrentText_HeaderFontBorder = std::clamp(text->fTextStyling.BorderWidth, 0, 1000);
-      s.fCurrentText_HeaderFontBorderColor = text->fTextStyling.BorderColor;
-      s.fCurrentText_HeaderFontFilledByColor = text->fTextStyling.FillTransparency1 == 255;
-    }
-    return;
-  }
+  s.fCurrentTextType = text->fEnableFormatting ? 1 : 0;
+  if (text->fEnableFormatting) return;
+  s.fCurrentText_HeaderFontColor1 = text->fFont.Color;
+  s.fCurrentText_HeaderFontColor2 = text->fTextStyling.FillColor2;
+  s.fCurrentText_HeaderFontGradient = text->fTextStyling.FillGradient;
+  s.fCurrentText_HeaderFontSize = std::clamp(fontSizeFromHeight(text->fFont.Height), 1, 1000);
+  s.fCurrentText_HeaderFontName = text->fFont.Name;
+  s.fCurrentText_HeaderFontStyle = text->fFont.Style & (fsBold | fsItalic | fsUnderline);
+  s.fCurrentText_HeaderFontBorder = std::clamp(text->fTextStyling.BorderWidth, 0, 1000);
+  s.fCurrentText_HeaderFontBorderColor = text->fTextStyling.BorderColor;
+  s.fCurrentText_HeaderFontFilledByColor = text->fTextStyling.FillTransparency1 == 255;
 }
 
 void TextPage::fillPage() {
@@ -391,31 +374,11 @@ void TextPage::showFillRule() {
 
 // ---- Applying changes ----
 
-bool TextPage::handles(bool needsTextTool) const {
-  if (workspace_.SkipChangeEvent || palette_.isLayerToolActive()) return false;
-  return !needsTextTool || palette_.currentTool() == ToolId::Text;
-}
+bool TextPage::handles(bool needsTextTool) const { return kind_.handles(needsTextTool); }
 
 void TextPage::applyToSelected(const std::function<void(TextLayer&)>& change) {
-  VersionModel* version = workspace_.activeVersion();
-  if (pushing_ || !version) return;
-  std::vector<int> texts;
-  for (int i = 1; i < version->layers().count(); ++i)
-    if (version->layers().at(i).fSelected && layerAs<TextLayer>(&version->layers().at(i))) texts.push_back(i);
-  if (texts.empty()) return;
-  History::Transaction step;
-  try {
-    step = version->begin(TranslateText("Edit Layer Properties"), StepKind::Properties, texts, {},
-                          QStringLiteral("layer properties"));
-  } catch (const std::logic_error&) {
-    return;  // another change is under way
-  }
-  for (int i : texts) {
-    auto& text = static_cast<TextLayer&>(version->layers().at(i));
-    change(text);
-    text.Changed = true;
-  }
-  step.commit();
+  // The program's own runs of the handlers only keep the settings.
+  if (!pushing_) kind_.applyToSelected([&change](Layer& l) { change(static_cast<TextLayer&>(l)); });
 }
 
 void TextPage::cmbTextTypeChange() {
@@ -487,16 +450,6 @@ void TextPage::btnFontBorderColorChange() {
   const TColor colour = btnFontBorderColor->color();
   workspace_.settings().layers.fCurrentText_HeaderFontBorderColor = colour;
   applyToSelected([colour](TextLayer& l) { l.fTextStyling.BorderColor = colour; });
-}
-
-void TextPage::btnDeselectAllClick() {
-  tool_.endEditing();
-  VersionModel* version = workspace_.activeVersion();
-  if (!version) return;
-  version->layers().deselectAll();
-  if (VersionView* view = workspace_.ActiveImageEnView()) view->redrawOverlay(view->viewport()->rect());
-  palette_.UpdateTabsOfPageControlLeftTop(palette_.pcControls()->currentWidget());
-  workspace_.UpdateButtonStatus();
 }
 
 }  // namespace lumo

@@ -3,16 +3,19 @@
 // fill, gradient and border, which reach the selected text layers, and the formatted
 // text's word and paragraph controls, which reach the text being edited (TextEditing).
 // Choosing the tool takes the settings of a selected text layer first.
+#include <array>
 #include <functional>
 
 #include <QObject>
 #include <QStringList>
 
 #include "engine/view/tools/TextTool.h"
+#include "tools/LayerKindPage.h"
 
 class QCheckBox;
 class QComboBox;
-class QLabel;
+class QGridLayout;
+class QHBoxLayout;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
@@ -57,8 +60,6 @@ class TextPage : public QObject {
   // Follows the topmost selected text layer when the tool is chosen.
   void copyFromSelectedLayer();
   void fillPage();
-  // "Deselect All": ends the editing and deselects every layer.
-  void btnDeselectAllClick();
 
   QComboBox* cmbTextType = nullptr;
   QStackedWidget* CardPanelTextType = nullptr;
@@ -71,7 +72,7 @@ class TextPage : public QObject {
   QToolButton* btnFontStyleUnderline = nullptr;
   QCheckBox* chTextFill = nullptr;
   ColorButton* btnFontColor1 = nullptr;
-  QLabel* lblFontGradient = nullptr;
+  QWidget* lblFontGradient = nullptr;
   GradientList* cmbFontGradient = nullptr;
   ColorButton* btnFontColor2 = nullptr;
   NumericEdit* edtFontBorderWidth = nullptr;
@@ -94,6 +95,17 @@ class TextPage : public QObject {
 
  private:
   void build(QWidget* page);
+  // A card with the font list, the size and the three style buttons in its first rows.
+  struct FontRows {
+    QWidget* card;
+    QGridLayout* grid;
+    QComboBox* font;
+    NumericEdit* size;
+    std::array<QToolButton*, 3> styles;
+    QHBoxLayout* styleRow;
+  };
+  FontRows buildFontRows(const char* cardName, const char* fontName, const char* sizeName,
+                         std::array<const char*, 3> styleNames);
   QWidget* buildHeadline();
   QWidget* buildFormatted();
   // Whether a change handler acts: not while the program fills the page or the layer
@@ -106,6 +118,7 @@ class TextPage : public QObject {
 
   Workspace& workspace_;
   ToolPalette& palette_;
+  LayerKindPage kind_;
   TextTool tool_;
   TextEditing* editing_ = nullptr;
   bool pushing_ = false;  // the program runs the handlers

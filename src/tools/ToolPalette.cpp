@@ -32,6 +32,7 @@
 #include "tools/PositionPage.h"
 #include "tools/RulerPage.h"
 #include "tools/TextPage.h"
+#include "tools/ShapePage.h"
 #include "tools/WarpAreaPage.h"
 #include "tools/ZoomPage.h"
 
@@ -111,6 +112,7 @@ ToolPalette::ToolPalette(Workspace& workspace, QWidget* panelTop, QWidget* panel
   fill_ = new FillPage(workspace, *this, page("TabCardFillTool"));
   clone_ = new ClonePage(workspace, *this, page("TabCardCloneTool"));
   text_ = new TextPage(workspace, *this, page("tabCardTextTool"));
+  shape_ = new ShapePage(workspace, *this, page("tabCardShapeTool"));
   // A stroke on a vector layer asks first whether to make it an image layer.
   paintTool_.beforePaintingVectorLayer = [this](int) {
     VersionView* view = workspace_.ActiveImageEnView();

@@ -36,6 +36,7 @@ class PencilPage;
 class PositionPage;
 class RulerPage;
 class TextPage;
+class ShapePage;
 class VersionModel;
 class VersionView;
 class WarpAreaPage;
@@ -110,6 +111,7 @@ class ToolPalette : public QObject {
   FillPage& fillPage() const { return *fill_; }
   ClonePage& clonePage() const { return *clone_; }
   TextPage& textPage() const { return *text_; }
+  ShapePage& shapePage() const { return *shape_; }
   // The one painting tool of the pencil, the brush and the eraser.
   PaintTool& paintTool() { return paintTool_; }
 
@@ -152,6 +154,7 @@ class ToolPalette : public QObject {
   FillPage* fill_ = nullptr;
   ClonePage* clone_ = nullptr;
   TextPage* text_ = nullptr;
+  ShapePage* shape_ = nullptr;
 };
 
 }  // namespace lumo

@@ -44,11 +44,10 @@ void TextTool::press(const ToolInput& input) {
     return;
   }
   LayerStack& s = *stack();
-  const int hit = layerAt(s, input.image, false);
-  if (hit >= 1) {
+  if (const int hit = layerAt(s, input.image, false); hit >= 1 && layerAs<TextLayer>(&s.at(hit))) {
     s.selectOnly(hit);
     view()->redrawOverlay(view()->viewport()->rect());
-    emit view()->layerNotify(hit, LayerEvent::ielSelected);
+    if (hooks.creation.selected) hooks.creation.selected(hit);
     return;
   }
   pressed_ = true;
@@ -68,7 +67,7 @@ void TextTool::move(const ToolInput& input) {
   const QRect before = bandArea();
   toImage_ = input.image;
   toView_ = input.view;
-  dragging_ = dragging_ || (toView_ - pressView_).manhattanLength() >= kDragDistance;
+  dragging_ = dragging_ || (toView_ - pressView_).manhattanLength() >= LayerCreateTool::kDragDistance;
   if (dragging_) view()->redrawOverlay(QRegion(before) + bandArea());
 }
 
@@ -80,10 +79,7 @@ void TextTool::release(const ToolInput& input) {
   pressed_ = dragging_ = false;
   view()->redrawOverlay(band);
   if (dragged) {
-    QRectF rect = QRectF(pressImage_, toImage_).normalized();
-    rect = QRectF(QPointF(std::round(rect.left()), std::round(rect.top())),
-                  QPointF(std::round(rect.right()), std::round(rect.bottom())));
-    create(rect.width() >= 1 && rect.height() >= 1 ? rect : QRectF(rect.topLeft(), QSizeF(1, 1)));
+    create(LayerCreateTool::dragRect(pressImage_, toImage_, input.modifiers.testFlag(Qt::ShiftModifier)));
   } else {
     create(QRectF(QPointF(std::round(pressImage_.x()), std::round(pressImage_.y())), QSizeF()));
   }
@@ -94,7 +90,7 @@ void TextTool::create(const QRectF& rect) {
   auto made = createLayer(LayerKind::ielkText);
   made->setRect(rect);
   const int index = s.add(std::move(made));
-  if (hooks.newLayer) hooks.newLayer(index);
+  if (hooks.creation.newLayer) hooks.creation.newLayer(index);
   Layer& layer = s.at(index);
   if (rect.isEmpty()) {
     // A click: room for a line of the layer's font.
@@ -105,6 +101,7 @@ void TextTool::create(const QRectF& rect) {
   if (hooks.changedWithoutStep) hooks.changedWithoutStep();
   else view()->updateImage();
   emit view()->layerNotify(index, LayerEvent::ielCreated);
+  if (hooks.creation.created) hooks.creation.created(index);
   if (activateEditor(index)) editedIsNew_ = true;
 }
 

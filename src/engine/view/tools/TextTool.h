@@ -1,10 +1,10 @@
 #pragma once
 // The text tool: dragging a rectangle on the picture makes a text layer of that size (a
 // click makes one of a size that holds a line of its font), which opens in editing at
-// once. A click on another layer selects it; a double click on a text layer edits it in
-// place. Editing ends with Escape, with a click outside the editor, when the tool is put
+// once. A click on a text layer selects it; a double click edits it in place. Editing ends with Escape, with a click outside the editor, when the tool is put
 // away, or when asked; the text is then stored in the layer as one "Edit Text" step. A
-// new layer left empty goes again without a step.
+// new layer is made outside the history and its step made when its text is stored, so
+// that one left empty goes again without a step.
 #include <functional>
 #include <memory>
 
@@ -14,6 +14,7 @@
 
 #include "engine/layers/LayerTypes.h"
 #include "engine/view/TextEditors.h"
+#include "engine/view/tools/LayerCreateTool.h"
 #include "engine/view/ViewTool.h"
 
 namespace lumo {
@@ -22,12 +23,10 @@ class LayerStack;
 
 class TextTool : public ViewTool {
  public:
-  static constexpr int kDragDistance = 3;  // view pixels before a press becomes a drag
-
   // What the program hears of the tool's work.
   struct Hooks {
-    // Layer `index` was just made: it gets what every new layer gets (the tool's settings).
-    std::function<void(int index)> newLayer{};
+    // A layer made (newLayer: what every new layer gets), and a text layer chosen by a click.
+    LayerCreation creation{};
     // Layers were added or removed outside the history.
     std::function<void()> changedWithoutStep{};
     // An editor opened over layer `index`, or is about to close.
