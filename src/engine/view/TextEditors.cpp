@@ -62,8 +62,10 @@ InPlaceTextEditor::InPlaceTextEditor(ImageView& view, int layer, const Translate
   host_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   host_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   host_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  host_->setStyleSheet(QStringLiteral("QGraphicsView { background: transparent; border: none; }"));
-  host_->viewport()->setAutoFillBackground(false);
+  // The editor covers the layer's box with its own background: nothing under it needs
+  // painting while it is open.
+  host_->setAttribute(Qt::WA_OpaquePaintEvent);
+  host_->viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   host_->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
   scene_ = new QGraphicsScene(host_);
   host_->setScene(scene_);
@@ -102,6 +104,7 @@ void InPlaceTextEditor::setUp(const TextLayer& layer) {
   palette.setColor(QPalette::Window, rich_ ? dark : box);
   palette.setColor(QPalette::Text, colourOr(layer.fFont.Color, Qt::black));
   editor_->setPalette(palette);
+  host_->setBackgroundBrush(palette.color(QPalette::Base));  // the edges the turned editor leaves
   editor_->setAutoFillBackground(true);
   editor_->viewport()->setAutoFillBackground(true);
 
