@@ -2,8 +2,9 @@
 // layers and a formatted text layer of 2000 characters) in a 1920 x 1080 view: opening
 // the editor over the text layer until its frame is drawn, and each keystroke typed into
 // it until the view's frame shows it, with the whole editor drawn again (95th percentile
-// of 60 keystrokes), at 100 % and fitted. The baseline of the same run is one plain composition of the visible
-// 1920 x 1080 region of the five layers.
+// of 60 keystrokes), at 100 % and fitted, once the glyphs at that scale were drawn before;
+// fitted also the first time at that zoom. The baseline of the same run is one plain
+// composition of the visible 1920 x 1080 region of the five layers.
 #include <algorithm>
 #include <vector>
 
@@ -155,11 +156,14 @@ int main(int argc, char** argv) {
   const Figures actual = typing(view, tool, textLayer, frame);
   view.fit();
   settle(view, frame);
+  // The first time at a zoom its glyphs are drawn at that scale for the first time.
+  const Figures fittedFirst = typing(view, tool, textLayer, frame);
   const Figures fitted = typing(view, tool, textLayer, frame);
 
   report("text_baseline_compose_1920x1080_5_layers", compose * 1000, "ms", ">", 0);
   report("text_open_editor_2000_chars_100pct", actual.open * 1000, "ms", "<=", 50);
   report("text_open_editor_2000_chars_fit", fitted.open * 1000, "ms", "<=", 50);
+  report("text_open_editor_2000_chars_fit_first_at_this_zoom", fittedFirst.open * 1000, "ms", "<=", 50);
   report("text_keystroke_p95_100pct", actual.keystroke * 1000, "ms", "<=", 16);
   report("text_keystroke_p95_100pct_vs_compose", actual.keystroke / compose, "ratio", "<=", 1);
   report("text_keystroke_p95_fit", fitted.keystroke * 1000, "ms", "<=", 16);
