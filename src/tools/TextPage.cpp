@@ -277,7 +277,6 @@ QWidget* TextPage::buildFormatted() {
   btnFormattedTextColor = pageColourButton(card, "btnFormattedTextColor");
   styles->addWidget(btnFormattedTextColor);
   styles->addStretch();
-  grid->addLayout(styles, 2, 0, 1, 3);
 
   auto* paragraph = new QHBoxLayout;
   btnFormattedTextAlignLeft = toggleButton(card, "btnFormattedTextAlignLeft", "Align Left");

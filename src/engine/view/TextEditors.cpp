@@ -151,6 +151,7 @@ void InPlaceTextEditor::setUp(const TextLayer& layer) {
   if (rich_ && doc->isEmpty()) editor_->setCurrentCharFormat(layerCharFormat(layer));
   // The editor's own undo starts with the text as it was.
   doc->clearUndoRedoStacks();
+  doc->setModified(false);
 }
 
 void InPlaceTextEditor::follow(int layer) {

@@ -43,6 +43,8 @@ class InPlaceTextEditor : public QObject {
   void follow(int layer);
   void follow() { follow(layer_); }
 
+  // Whether the text was changed since the editor opened.
+  bool isModified() const { return editor_ && editor_->document()->isModified(); }
   // The text as the layer keeps it: lines joined by CR LF.
   QString plainText() const;
   // The formatted text as RTF; empty for a plain editor.

@@ -164,7 +164,7 @@ void TextTool::endEditing() {
   }
   const QString plain = editor_->plainText();
   const QString rich = editor_->richText();
-  const bool isNew = editedIsNew_;
+  const bool isNew = editedIsNew_, modified = editor_->isModified();
   dropEditor();
 
   auto& layer = static_cast<TextLayer&>(s->at(index));
@@ -176,7 +176,8 @@ void TextTool::endEditing() {
     else view()->updateImage();
     return;
   }
-  if (!isNew && layer.fText == plain && layer.fRichText == rich) return;
+  // Text read and written again may be spelled otherwise: only an edit is stored.
+  if (!isNew && (!modified || (layer.fText == plain && layer.fRichText == rich))) return;
   const QString caption = translated(translate, QStringLiteral("Edit Text"));
   History* history = view()->history();
   History::Transaction change;
