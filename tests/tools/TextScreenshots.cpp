@@ -3,6 +3,7 @@
 // after, saved as PNG files in OUTDIR (the window and the view) to look at under Xvfb.
 #include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
 #include <QDir>
 #include <QTest>
 #include <QTextEdit>
@@ -60,7 +61,9 @@ int main(int argc, char** argv) {
   QTest::keyClick(editor(), Qt::Key_Escape);
   shots("headline_done");
 
-  // Formatted text with bold words and a bulleted list, turned by 20 degrees.
+  // Formatted text with bold words and a bulleted list, turned by 20 degrees. The
+  // headline is deselected first, so that the type does not change it.
+  page.btnTextDeselectAll->click();
   page.cmbTextType->setCurrentIndex(1);
   drag(at(0.45, 0.5), at(0.95, 0.92));
   if (!editor()) return 1;
