@@ -142,14 +142,9 @@ void TextEditing::RichEditorTextValuesToCurrentFormattedTextValues() {
 void TextEditing::showFormattedValues() {
   const MainSettings& m = workspace_.settings();
   const NewLayerSettings& s = m.layers;
+  const bool skipping = workspace_.SkipChangeEvent;
   workspace_.SkipChangeEvent = true;
-  QComboBox* fonts = page_.cmbFormattedTextFont;
-  int index = fonts->findText(s.fCurrentText_FormattedFontName, Qt::MatchFixedString);
-  if (index < 0) {
-    fonts->addItem(s.fCurrentText_FormattedFontName);
-    index = fonts->count() - 1;
-  }
-  fonts->setCurrentIndex(index);
+  selectFont(page_.cmbFormattedTextFont, s.fCurrentText_FormattedFontName);
   page_.edFormattedTextSize->setText(QString::number(s.fCurrentText_FormattedFontSize));
   page_.btnFormattedTextColor->setColor(s.fCurrentText_FormattedFontColor);
   page_.btnFormattedTextBold->setChecked(s.fCurrentText_FormattedFontStyle & fsBold);
@@ -161,7 +156,7 @@ void TextEditing::showFormattedValues() {
   page_.btnFormattedTextDots->setChecked(m.fCurrentText_FormattedNumbering == 1);
   page_.btnFormattedTextNumbers->setChecked(m.fCurrentText_FormattedNumbering == 2);
   page_.cmbFormattedLineSpacing->setCurrentIndex(std::clamp(m.fCurrentText_FormattedLineSpacing, 0, 2));
-  workspace_.SkipChangeEvent = false;
+  workspace_.SkipChangeEvent = skipping;
 }
 
 // ---- "Edit..." ----

@@ -46,6 +46,8 @@ class TextEditing : public QObject {
   void btnFormattedTextListClick(int numbering);
   void cmbFormattedLineSpacingChange();
 
+  // The formatted settings shown on the formatted card, with SkipChangeEvent set.
+  void showFormattedValues();
   // The rich-text editor of the layer being edited; null when none is open.
   QTextEdit* CurrentRichEdit() const { return CurrentRichEdit_; }
 
@@ -58,7 +60,6 @@ class TextEditing : public QObject {
   void mergeWordFormat(const QTextCharFormat& format);
   // Copies the editor's values at the caret into the settings; false without an editor.
   bool takeEditorValues();
-  void showFormattedValues();
 
   Workspace& workspace_;
   ToolPalette& palette_;

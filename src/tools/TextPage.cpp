@@ -90,15 +90,6 @@ QComboBox* fontList(QWidget* parent, const char* name) {
   return box;
 }
 
-void selectFont(QComboBox* box, const QString& name) {
-  int index = box->findText(name, Qt::MatchFixedString);
-  if (index < 0) {
-    box->addItem(name);  // a face named by a layer but not installed
-    index = box->count() - 1;
-  }
-  box->setCurrentIndex(index);
-}
-
 }  // namespace
 
 QStringList fontListNames() {
@@ -110,9 +101,13 @@ QStringList fontListNames() {
   return names;
 }
 
-uint8_t styleOfButtons(const QToolButton* bold, const QToolButton* italic, const QToolButton* underline) {
-  return uint8_t((bold->isChecked() ? fsBold : 0) | (italic->isChecked() ? fsItalic : 0) |
-                 (underline->isChecked() ? fsUnderline : 0));
+void selectFont(QComboBox* box, const QString& name) {
+  int index = box->findText(name, Qt::MatchFixedString);
+  if (index < 0) {
+    box->addItem(name);  // a face named by a layer but not installed
+    index = box->count() - 1;
+  }
+  box->setCurrentIndex(index);
 }
 
 TextPage::TextPage(Workspace& workspace, ToolPalette& palette, QWidget* page)
@@ -327,8 +322,7 @@ void TextPage::copyFromSelectedLayer() {
 }
 
 void TextPage::fillPage() {
-  const MainSettings& m = workspace_.settings();
-  const NewLayerSettings& s = m.layers;
+  const NewLayerSettings& s = workspace_.settings().layers;
   cmbTextType->setCurrentIndex(std::clamp(s.fCurrentTextType, 0, 1));
   CardPanelTextType->setCurrentIndex(cmbTextType->currentIndex());
   selectFont(cmbFontName, s.fCurrentText_HeaderFontName);
@@ -343,18 +337,7 @@ void TextPage::fillPage() {
   btnFontColor2->setColor(s.fCurrentText_HeaderFontColor2);
   edtFontBorderWidth->setText(QString::number(s.fCurrentText_HeaderFontBorder));
   btnFontBorderColor->setColor(s.fCurrentText_HeaderFontBorderColor);
-  selectFont(cmbFormattedTextFont, s.fCurrentText_FormattedFontName);
-  edFormattedTextSize->setText(QString::number(s.fCurrentText_FormattedFontSize));
-  btnFormattedTextBold->setChecked(s.fCurrentText_FormattedFontStyle & fsBold);
-  btnFormattedTextItalic->setChecked(s.fCurrentText_FormattedFontStyle & fsItalic);
-  btnFormattedTextUnderline->setChecked(s.fCurrentText_FormattedFontStyle & fsUnderline);
-  btnFormattedTextColor->setColor(s.fCurrentText_FormattedFontColor);
-  const QToolButton* alignments[] = {btnFormattedTextAlignLeft, btnFormattedTextAlignRight, btnFormattedTextAlignCenter,
-                                     btnFormattedTextAlignWide};
-  for (int i = 0; i < 4; ++i) const_cast<QToolButton*>(alignments[i])->setChecked(m.fCurrentText_FormattedAlignment == i);
-  btnFormattedTextDots->setChecked(m.fCurrentText_FormattedNumbering == 1);
-  btnFormattedTextNumbers->setChecked(m.fCurrentText_FormattedNumbering == 2);
-  cmbFormattedLineSpacing->setCurrentIndex(std::clamp(m.fCurrentText_FormattedLineSpacing, 0, 2));
+  editing_->showFormattedValues();
   SetCardTextHeadlineControlsEnabled(!tool_.editor() || tool_.editor()->isRich());
 }
 

@@ -130,7 +130,7 @@ class TextPage : public QObject {
 // metric-compatible families.
 QStringList fontListNames();
 
-// The selected font style buttons as style bits.
-uint8_t styleOfButtons(const QToolButton* bold, const QToolButton* italic, const QToolButton* underline);
+// Chooses `name` in a font list, adding it when the system has no such face.
+void selectFont(QComboBox* box, const QString& name);
 
 }  // namespace lumo
