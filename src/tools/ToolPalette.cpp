@@ -34,6 +34,8 @@
 #include "tools/PositionPage.h"
 #include "tools/RetouchPage.h"
 #include "tools/RulerPage.h"
+#include "tools/TextPage.h"
+#include "tools/ShapePage.h"
 #include "tools/WarpAreaPage.h"
 #include "tools/ZoomPage.h"
 
@@ -115,6 +117,8 @@ ToolPalette::ToolPalette(Workspace& workspace, QWidget* panelTop, QWidget* panel
   clone_ = new ClonePage(workspace, *this, page("TabCardCloneTool"));
   retouch_ = new RetouchPage(workspace, *this, page("tabCardRetouchTool"));
   heal_ = new HealPage(workspace, *this, page("tabCardHealingTool"));
+  text_ = new TextPage(workspace, *this, page("tabCardTextTool"));
+  shape_ = new ShapePage(workspace, *this, page("tabCardShapeTool"));
   // A stroke on a vector layer asks first whether to make it an image layer.
   paintTool_.beforePaintingVectorLayer = [this](int) {
     VersionView* view = workspace_.ActiveImageEnView();
@@ -376,7 +380,10 @@ void ToolPalette::ImageEnViewLayerNotifyEx(int idx, LayerEvent event) {
       const LayerStack& layers = view->version().Layers;
       const ToolId current = currentTool();
       if (current == ToolId::Zoom || current == ToolId::Hand || idx < 0 || idx >= layers.count()) break;
-      if (const std::optional<ToolId> tool = toolOfKind(layers.at(idx))) chooseTool(*tool);
+      if (const std::optional<ToolId> tool = toolOfKind(layers.at(idx))) {
+        chooseTool(*tool);
+        emit layerDoubleClicked(*tool, idx);
+      }
       break;
     }
     case LayerEvent::ielCreated: UpdateTabsOfPageControlLeftTop(nullptr); break;

@@ -38,6 +38,8 @@ class PencilPage;
 class PositionPage;
 class RetouchPage;
 class RulerPage;
+class TextPage;
+class ShapePage;
 class VersionModel;
 class VersionView;
 class WarpAreaPage;
@@ -114,6 +116,8 @@ class ToolPalette : public QObject {
   ClonePage& clonePage() const { return *clone_; }
   RetouchPage& retouchPage() const { return *retouch_; }
   HealPage& healPage() const { return *heal_; }
+  TextPage& textPage() const { return *text_; }
+  ShapePage& shapePage() const { return *shape_; }
   // The one painting tool of the pencil, the brush and the eraser.
   PaintTool& paintTool() { return paintTool_; }
 
@@ -121,6 +125,8 @@ class ToolPalette : public QObject {
   // The effects page is to show the current layer (SkipChangeEvent set): when the layer
   // tool is chosen and when a layer is selected.
   void UpdateEffectsTabControls();
+  // A double click on layer `index` chose `tool`, the tool of the layer's kind.
+  void layerDoubleClicked(ToolId tool, int index);
 
  private:
   void buildButtons(QWidget* panelTop);
@@ -156,6 +162,8 @@ class ToolPalette : public QObject {
   ClonePage* clone_ = nullptr;
   RetouchPage* retouch_ = nullptr;
   HealPage* heal_ = nullptr;
+  TextPage* text_ = nullptr;
+  ShapePage* shape_ = nullptr;
 };
 
 }  // namespace lumo

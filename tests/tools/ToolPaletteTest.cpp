@@ -38,7 +38,7 @@ const QStringList kButtons = {
 const QStringList kLanded = {"btnZoomTool",     "btnHandTool",     "btnCursorTool", "btnRulerTool",
                              "btnPencilTool",   "btnBrushTool",    "btnEraserTool", "btnColorPickerTool",
                              "btnFillTool",     "btnCloneTool",    "btnCropAreaTool", "btnWarpAreaTool",
-                             "btnRetouchTool",  "btnHealingTool"};
+                             "btnRetouchTool",  "btnHealingTool", "btnShapeTool",    "btnTextTool"};
 
 TEST_F(ToolsTest, TheButtonsAndPagesAsDesignedWithOnlyPositionShownAndNothingEnabledWithoutAPicture) {
   LumoraMainForm& w = window();
@@ -235,15 +235,9 @@ TEST_F(ToolsTest, ALayerSelectedOnTheViewRefreshesTheWindowAndADoubleClickChoose
   EXPECT_EQ(view()->version().Layers.currentIndex(), shape);
   EXPECT_TRUE(visibleTabs().contains("TabCardEffects"));
   EXPECT_TRUE(visibleTabs().contains("tabCardShapeTool"));
-  // The shape tool is not there yet: a double click chooses nothing.
-  QTest::mouseDClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, shown({140, 130}));
-  EXPECT_TRUE(button("btnCursorTool")->isChecked());
-  // Once a piece gives the shape tool its steps, the double click chooses it.
-  bool configured = false;
-  palette().setSteps(ToolId::Shape, {.configureView = [&](VersionView&) { configured = true; }});
+  // A double click chooses the tool of the layer's kind.
   QTest::mouseDClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier, shown({140, 130}));
   EXPECT_TRUE(button("btnShapeTool")->isChecked());
-  EXPECT_TRUE(configured);
   EXPECT_EQ(pages()->currentWidget()->objectName(), "tabCardShapeTool");
 }
 

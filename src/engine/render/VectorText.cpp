@@ -90,6 +90,63 @@ Laid layOut(const QString& text, const QFont& font, const QRectF& box, const Tex
   return out;
 }
 
+// Font engines give no outlines beyond a few thousand pixels per em: larger text is
+// laid out this size and its outlines magnified, so a glyph of any size is drawn as an
+// outline clipped to the box, never as a bitmap of its own.
+constexpr int kLargestLaidOutPixels = 2048;
+
+// layOut() for a font of any size.
+Laid layOutAnySize(const QString& text, QFont font, const QRectF& box, const TextLayer& l, bool hideOverflow) {
+  const double magnify = font.pixelSize() > kLargestLaidOutPixels ? double(font.pixelSize()) / kLargestLaidOutPixels : 1;
+  if (magnify == 1) return layOut(text, font, box, l, hideOverflow);
+  font.setPixelSize(kLargestLaidOutPixels);
+  const QRectF reduced(box.topLeft() / magnify, box.size() / magnify);
+  Laid laid = layOut(text, font, reduced, l, hideOverflow);
+  laid.glyphs = QTransform::fromScale(magnify, magnify).map(laid.glyphs);
+  laid.height *= magnify;
+  return laid;
+}
+
+// Brings formatted text whose largest font exceeds what font engines lay out down to
+// that size, every run in proportion; returns the magnification that draws it as large
+// as it was (1 when nothing needed it).
+int largestPixelSize(const QTextDocument& doc) {
+  int largest = doc.defaultFont().pixelSize();
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+    for (auto it = b.begin(); !it.atEnd(); ++it)
+      largest = std::max(largest, it.fragment().charFormat().intProperty(QTextFormat::FontPixelSize));
+  return largest;
+}
+
+double reduceHugeFonts(QTextDocument& doc) {
+  const int largest = largestPixelSize(doc);
+  if (largest <= kLargestLaidOutPixels) return 1;
+  const double magnify = double(largest) / kLargestLaidOutPixels;
+  auto reduced = [magnify](int pixels) { return std::max(1, int(std::lround(pixels / magnify))); };
+  QFont font = doc.defaultFont();
+  if (font.pixelSize() > 0) font.setPixelSize(reduced(font.pixelSize()));
+  doc.setDefaultFont(font);
+  struct Run {
+    int from, to, pixels;
+  };
+  std::vector<Run> runs;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+    for (auto it = b.begin(); !it.atEnd(); ++it)
+      if (const int px = it.fragment().charFormat().intProperty(QTextFormat::FontPixelSize); px > 0)
+        runs.push_back({it.fragment().position(), it.fragment().position() + it.fragment().length(), reduced(px)});
+  QTextCursor c(&doc);
+  c.beginEditBlock();
+  for (const Run& r : runs) {
+    c.setPosition(r.from);
+    c.setPosition(r.to, QTextCursor::KeepAnchor);
+    QTextCharFormat f;
+    f.setProperty(QTextFormat::FontPixelSize, r.pixels);
+    c.mergeCharFormat(f);
+  }
+  c.endEditBlock();
+  return magnify;
+}
+
 // Formatted text keeps the names and point sizes it was written with; it is drawn in
 // the installed faces of those names at 96 pixels per inch, as plain text is.
 void useInstalledFonts(QTextDocument& doc) {
@@ -144,14 +201,18 @@ void drawFormatted(QPainter& p, QTextDocument& doc, const TextLayer& l, const QR
   doc.setDefaultTextOption(option);
   useInstalledFonts(doc);
 
-  // Shrinking scales the whole text, so every run keeps its size relative to the others.
-  double scale = 1;
+  // Shrinking scales the whole text, so every run keeps its size relative to the others;
+  // so does the magnification of huge text.
+  const double magnify = reduceHugeFonts(doc);
+  double scale = magnify;
+  // Shrinking goes on down to a fiftieth, or for huge text until its largest letters are a pixel.
+  const double smallest = std::min(0.02, 1.0 / std::max(1, largestPixelSize(doc))) * magnify;
   auto fits = [&] {
     return doc.size().height() * scale <= box.height() + 0.5 && (l.fWordWrap || doc.idealWidth() * scale <= box.width() + 0.5);
   };
-  doc.setTextWidth(box.width());
+  doc.setTextWidth(box.width() / scale);
   if (overflow == 1)
-    while (!fits() && scale > 0.02) {
+    while (!fits() && scale > smallest) {
       scale *= 0.9;
       doc.setTextWidth(box.width() / scale);
     }
@@ -230,11 +291,11 @@ void drawTextLayer(QPainter& p, const TextLayer& l, const QSizeF& size) {
   if (l.fText.isEmpty()) return;
 
   QFont font = toQFont(l.fFont);
-  Laid laid = layOut(l.fText, font, textBox, l, overflow == 2);
+  Laid laid = layOutAnySize(l.fText, font, textBox, l, overflow == 2);
   if (overflow == 1) {
     while (!laid.fits && font.pixelSize() > 1) {
       font.setPixelSize(std::max(1, int(font.pixelSize() * 0.9)));
-      laid = layOut(l.fText, font, textBox, l, false);
+      laid = layOutAnySize(l.fText, font, textBox, l, false);
     }
   }
 

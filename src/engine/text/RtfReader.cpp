@@ -19,7 +19,7 @@ namespace {
 
 constexpr size_t kMaxDepth = 200;
 constexpr int kMaxTwips = 31680;  // 22 inches, beyond any page
-constexpr int kMaxHalfPoints = 3276;
+constexpr int kMaxHalfPoints = 200000;  // 100000 points, the largest size the text page takes
 constexpr size_t kMaxTableEntries = 32768;
 constexpr int kMaxFontName = 256;
 constexpr int kMaxListLevels = 9;

@@ -5,7 +5,9 @@
 #include <unordered_set>
 
 #include "engine/render/LayerEffects.h"
+#include "engine/pixels/QImageBridge.h"
 #include "engine/render/ReduceBitmap.h"
+#include "engine/render/VectorRaster.h"
 #include "engine/view/QuickReduce.h"
 
 namespace lumo {
@@ -81,6 +83,13 @@ const LayerStack& ReducedLevels::stack(const LayerStack& source, int factor,
       // its own size stays so, instead of being resampled by a fraction of a pixel.
       if (drawnAtOwnSize(*image)) rect.setSize(QSizeF(it->second.width(), it->second.height()));
       static_cast<ImageLayer&>(*copy).bitmap = it->second;
+    } else if (!image && factor > 1 && layer.fVisible) {
+      // A vector layer is drawn at the level's scale, so that its text and lines shrink
+      // with its box rather than being drawn at their full size in the smaller box.
+      auto picture = std::make_unique<ImageLayer>();
+      picture->assignCommon(layer);
+      picture->bitmap = fromQImage(rasterizeVectorLayer(layer, 1.0 / factor));
+      if (!picture->bitmap.isNull()) copy = std::move(picture);
     }
     copy->setRect(rect);
     reduceEffects(*copy, factor);

@@ -247,7 +247,7 @@ TEST(Rtf, HostileInputGivesASaneDocument) {
 
   // Numbers beyond every range are held to it.
   ASSERT_TRUE(readRtf(QStringLiteral("{\\rtf1\\fs99999999999999999 big\\fs-5  small\\li-99999999\\sl99999999999\\uc99999999\\u65 x y}"), doc));
-  EXPECT_EQ(formatOf(doc, "big").fontPointSize(), 1638);
+  EXPECT_EQ(formatOf(doc, "big").fontPointSize(), 100000);
   EXPECT_FALSE(formatOf(doc, "small").hasProperty(QTextFormat::FontPointSize));
   EXPECT_EQ(doc.begin().blockFormat().leftMargin(), -2112);
   EXPECT_EQ(doc.toPlainText(), QStringLiteral("big smallA"));

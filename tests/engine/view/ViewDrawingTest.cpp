@@ -13,6 +13,7 @@
 #include "ViewTestPictures.h"
 #include "engine/io/ColorProfile.h"
 #include "engine/render/Compositor.h"
+#include "engine/render/VectorRaster.h"
 #include "engine/selection/SelectionMask.h"
 #include "engine/view/ImageView.h"
 
@@ -269,6 +270,37 @@ TEST(ViewDrawing, ReducedLevelsAreMadeAgainWhenALayerChanges) {
   view->updateImage();
   auto fresh = shownView(stack, QSize(300, 200), 25, ResampleFilter::rfLinear);
   EXPECT_EQ(maxDifference(viewportPixels(*view), viewportPixels(*fresh)), 0);
+}
+
+TEST(ViewDrawing, VectorLayersZoomedOutShrinkWithTheirBox) {
+  // A text layer whose capital I fills its box at full size: zoomed out to a reduced
+  // level, its ink stays inside the reduced box and covers about as much of it.
+  LayerStack stack = patternStack(QSize(1600, 1200), 6);
+  auto text = std::make_unique<TextLayer>();
+  text->setRect(QRectF(400, 300, 800, 600));
+  text->fFillColor = clWhite;
+  text->fBorderColor = clNone;
+  text->fFont.Color = 0x0000FF;
+  text->fFont.Height = -500;
+  text->fText = "I";
+  stack.add(std::move(text));
+  const QImage full = rasterizeVectorLayer(stack.at(1));
+  auto redShare = [](const QImage& img, QRect r) {
+    int red = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) {
+        const QRgb p = img.pixel(x, y);
+        red += qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80;
+      }
+    return double(red) / (r.width() * r.height());
+  };
+  const double expected = redShare(full, full.rect());
+  ASSERT_GT(expected, 0.02);
+  auto view = shownView(stack, QSize(400, 300), 25, ResampleFilter::rfLinear);
+  settle();
+  const QImage shown = viewportPixels(*view);
+  const QRect box(view->imageToView(QPointF(400, 300)).toPoint(), view->imageToView(QPointF(1200, 900)).toPoint());
+  EXPECT_NEAR(redShare(shown, box.adjusted(1, 1, -1, -1)), expected, 0.03);
 }
 
 TEST(ViewDrawing, AnEmbeddedProfileIsDrawnInDisplayColours) {
