@@ -36,6 +36,9 @@ class PencilPage;
 class PositionPage;
 class RulerPage;
 class ShapePage;
+class LinePage;
+class PolylinePage;
+class PathPage;
 class VersionModel;
 class VersionView;
 class WarpAreaPage;
@@ -110,6 +113,9 @@ class ToolPalette : public QObject {
   FillPage& fillPage() const { return *fill_; }
   ClonePage& clonePage() const { return *clone_; }
   ShapePage& shapePage() const { return *shape_; }
+  LinePage& linePage() const { return *line_; }
+  PolylinePage& polylinePage() const { return *polyline_; }
+  PathPage& pathPage() const { return *path_; }
   // The one painting tool of the pencil, the brush and the eraser.
   PaintTool& paintTool() { return paintTool_; }
 
@@ -150,6 +156,9 @@ class ToolPalette : public QObject {
   FillPage* fill_ = nullptr;
   ClonePage* clone_ = nullptr;
   ShapePage* shape_ = nullptr;
+  LinePage* line_ = nullptr;
+  PolylinePage* polyline_ = nullptr;
+  PathPage* path_ = nullptr;
 };
 
 }  // namespace lumo

@@ -38,7 +38,7 @@ const QStringList kButtons = {
 const QStringList kLanded = {"btnZoomTool",     "btnHandTool",     "btnCursorTool", "btnRulerTool",
                              "btnPencilTool",   "btnBrushTool",    "btnEraserTool", "btnColorPickerTool",
                              "btnFillTool",     "btnCloneTool",    "btnCropAreaTool", "btnWarpAreaTool",
-                             "btnShapeTool"};
+                             "btnShapeTool",    "btnLineTool",     "btnPolylineTool", "btnPathTool"};
 
 TEST_F(ToolsTest, TheButtonsAndPagesAsDesignedWithOnlyPositionShownAndNothingEnabledWithoutAPicture) {
   LumoraMainForm& w = window();
