@@ -112,7 +112,11 @@ bool PolylineTool::finish() {
 
 void PolylineTool::doubleClick(const ToolInput& in) {
   if (step_.active()) {
-    if (in.button == Qt::LeftButton) finish();
+    // The double click's place is the last point (once, if its press put it there).
+    if (in.button != Qt::LeftButton) return;
+    points_.back() = in.image;
+    points_.push_back(in.image);
+    finish();
     return;
   }
   PointTool::doubleClick(in);
