@@ -227,7 +227,7 @@ void PointTool::redrawLayer(int index, const QRectF& before) {
   Layer& layer = stack()->at(index);
   layer.Changed = true;
   const QRectF after = layerPaintBounds(layer);
-  view()->redrawPicture(before | after);
+  view()->updateLayer(index);  // drawn quickly while it changes
   const QRectF shown(view()->imageToView((before | after).topLeft()), view()->imageToView((before | after).bottomRight()));
   view()->redrawOverlay(shown.toAlignedRect().adjusted(-kGripReach - 2, -kGripReach - 2, kGripReach + 2, kGripReach + 2));
 }

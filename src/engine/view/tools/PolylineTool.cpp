@@ -149,8 +149,17 @@ void PolylineTool::cancel() {
 
 void PolylineTool::paintOverlay(QPainter& painter) const {
   PointTool::paintOverlay(painter);
-  for (size_t i = 1; i < trace_.size(); ++i)
-    drawInvertedLine(painter, view()->imageToView(trace_[i - 1]), view()->imageToView(trace_[i]));
+  if (trace_.size() < 2) return;
+  // The trace in one stroke: black in a white halo, so that it shows on any picture.
+  QPolygonF shown;
+  shown.reserve(qsizetype(trace_.size()));
+  for (const QPointF& p : trace_) shown << view()->imageToView(p);
+  painter.save();
+  painter.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  painter.drawPolyline(shown);
+  painter.setPen(QPen(Qt::black, 1));
+  painter.drawPolyline(shown);
+  painter.restore();
 }
 
 }  // namespace lumo
