@@ -5,7 +5,7 @@
 // events, 200 a second), the slowest frame of each against one plain composition of the
 // visible 1920 x 1080 region in the same run. The polyline is a wavy ring over most of
 // the picture. And what the scribble becomes: the points the layer keeps and how far the
-// trace strays from them.
+// trace strays from them on the screen.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -169,7 +169,8 @@ int main(int argc, char** argv) {
     report("vector_freehand_scribble_frame_fitted", std::max(frame, release) * 1000, "ms", "<=", 12);
     report("vector_freehand_scribble_frame_vs_compose", std::max(frame, release) / compose, "ratio", "<=", 1.5);
     report("vector_freehand_scribble_points_kept", double(kept.size()), "points", "<=", 300);
-    report("vector_freehand_scribble_largest_distance", worst, "px", "<=", 1);
+    // On the screen, where the scribble was drawn.
+    report("vector_freehand_scribble_largest_distance_on_screen", worst * scene.view.zoom() / 100, "px", "<=", 1);
   }
   return 0;
 }

@@ -28,8 +28,7 @@ void PolylineTool::setPoints(Layer& layer, const std::vector<QPointF>& points) c
   setPolylinePicturePoints(static_cast<PolylineLayer&>(layer), points);
 }
 
-std::vector<QPointF> PolylineTool::freehandPoints(const std::vector<QPointF>& trace) {
-  double tolerance = kFreehandTolerance;
+std::vector<QPointF> PolylineTool::freehandPoints(const std::vector<QPointF>& trace, double tolerance) {
   std::vector<QPointF> kept = simplifyTrace(trace, tolerance);
   while (kept.size() > kFreehandPoints) {
     tolerance *= 1.25;
@@ -85,7 +84,7 @@ void PolylineTool::release(const ToolInput& in) {
   trace_.push_back(in.image);
   tracing_ = false;
   view()->redrawOverlay(view()->viewport()->rect());
-  const std::vector<QPointF> kept = freehandPoints(trace_);
+  const std::vector<QPointF> kept = freehandPoints(trace_, kFreehandTolerance * 100.0 / view()->zoom());
   trace_.clear();
   if (kept.size() < 2 || !step_.begin(*view(), translate, creation, std::make_unique<PolylineLayer>())) return;
   points_ = kept;
