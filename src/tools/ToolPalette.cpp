@@ -36,6 +36,9 @@
 #include "tools/RulerPage.h"
 #include "tools/TextPage.h"
 #include "tools/ShapePage.h"
+#include "tools/LinePage.h"
+#include "tools/PolylinePage.h"
+#include "tools/PathPage.h"
 #include "tools/WarpAreaPage.h"
 #include "tools/ZoomPage.h"
 
@@ -119,6 +122,9 @@ ToolPalette::ToolPalette(Workspace& workspace, QWidget* panelTop, QWidget* panel
   heal_ = new HealPage(workspace, *this, page("tabCardHealingTool"));
   text_ = new TextPage(workspace, *this, page("tabCardTextTool"));
   shape_ = new ShapePage(workspace, *this, page("tabCardShapeTool"));
+  line_ = new LinePage(workspace, *this, page("tabCardLineTool"));
+  polyline_ = new PolylinePage(workspace, *this, page("tabCardPolylineTool"));
+  path_ = new PathPage(workspace, *this, page("tabCardPathTool"));
   // A stroke on a vector layer asks first whether to make it an image layer.
   paintTool_.beforePaintingVectorLayer = [this](int) {
     VersionView* view = workspace_.ActiveImageEnView();

@@ -40,6 +40,9 @@ class RetouchPage;
 class RulerPage;
 class TextPage;
 class ShapePage;
+class LinePage;
+class PolylinePage;
+class PathPage;
 class VersionModel;
 class VersionView;
 class WarpAreaPage;
@@ -118,6 +121,9 @@ class ToolPalette : public QObject {
   HealPage& healPage() const { return *heal_; }
   TextPage& textPage() const { return *text_; }
   ShapePage& shapePage() const { return *shape_; }
+  LinePage& linePage() const { return *line_; }
+  PolylinePage& polylinePage() const { return *polyline_; }
+  PathPage& pathPage() const { return *path_; }
   // The one painting tool of the pencil, the brush and the eraser.
   PaintTool& paintTool() { return paintTool_; }
 
@@ -164,6 +170,9 @@ class ToolPalette : public QObject {
   HealPage* heal_ = nullptr;
   TextPage* text_ = nullptr;
   ShapePage* shape_ = nullptr;
+  LinePage* line_ = nullptr;
+  PolylinePage* polyline_ = nullptr;
+  PathPage* path_ = nullptr;
 };
 
 }  // namespace lumo

@@ -38,7 +38,8 @@ const QStringList kButtons = {
 const QStringList kLanded = {"btnZoomTool",     "btnHandTool",     "btnCursorTool", "btnRulerTool",
                              "btnPencilTool",   "btnBrushTool",    "btnEraserTool", "btnColorPickerTool",
                              "btnFillTool",     "btnCloneTool",    "btnCropAreaTool", "btnWarpAreaTool",
-                             "btnRetouchTool",  "btnHealingTool", "btnShapeTool",    "btnTextTool"};
+                             "btnRetouchTool",  "btnHealingTool", "btnShapeTool",    "btnTextTool",
+                             "btnLineTool",     "btnPolylineTool", "btnPathTool"};
 
 TEST_F(ToolsTest, TheButtonsAndPagesAsDesignedWithOnlyPositionShownAndNothingEnabledWithoutAPicture) {
   LumoraMainForm& w = window();

@@ -114,11 +114,6 @@ void setLinePicturePoints(LineLayer& layer, const QPointF& start, const QPointF&
   moveFrame(layer, outer);
 }
 
-void refitLineLayer(LineLayer& layer) {
-  const auto [a, b] = linePicturePoints(layer);
-  setLinePicturePoints(layer, a, b);
-}
-
 int pointNear(const std::vector<QPointF>& points, const QPointF& at, double reach) {
   int found = -1;
   double best = reach;

@@ -26,8 +26,6 @@ void setPolylinePicturePoints(PolylineLayer& layer, const std::vector<QPointF>& 
 
 std::array<QPointF, 2> linePicturePoints(const LineLayer& layer);
 void setLinePicturePoints(LineLayer& layer, const QPointF& start, const QPointF& end);
-// Fits the line's rectangle again after its width, ends or curve changed.
-void refitLineLayer(LineLayer& layer);
 
 // The index of the point nearest to `at` within `reach`; -1 when none is.
 int pointNear(const std::vector<QPointF>& points, const QPointF& at, double reach);

@@ -16,6 +16,7 @@
 #include "engine/render/VectorRaster.h"
 #include "engine/selection/SelectionMask.h"
 #include "engine/view/ImageView.h"
+#include "engine/view/ReducedLevels.h"
 
 namespace lumo {
 namespace {
@@ -415,6 +416,32 @@ TEST(ViewDrawing, AChangedSelectionIsOutlinedAnewWhenSetAgain) {
   EXPECT_NE(shown.pixel(view->imageToView(QPointF(40, 30)).toPoint()), grey);
   EXPECT_NE(shown.pixel(view->imageToView(QPointF(0, 30)).toPoint()), grey);    // the picture's left border
   EXPECT_NE(shown.pixel(view->imageToView(QPointF(99.5, 30)).toPoint()), grey);  // and its right one
+}
+
+}  // namespace
+}  // namespace lumo
+
+namespace lumo {
+namespace {
+
+TEST(ViewDrawing, ALineLayerDrawnZoomedOutLiesWhereItLiesOnThePicture) {
+  // The reduced level of a line keeps its points, widths and ends in proportion: drawn
+  // from it, the line's far end is where the full picture has it, not beyond the layer.
+  LineLayer line;
+  line.fLineColor = 0x0000FF;
+  line.fLineWidth = 8;
+  line.fEndShape = 2;  // a circle
+  line.fShapeSize = 40;
+  line.setRect({100, 100, 600, 400});
+  line.fPoints = {DPoint{40, 40}, DPoint{560, 360}};
+  ReducedLevels levels;
+  LayerStack stack;
+  stack.add(std::make_unique<LineLayer>(line));
+  const auto& reduced = static_cast<const LineLayer&>(levels.stack(stack, 4).at(0));
+  EXPECT_EQ(reduced.rect(), QRectF(25, 25, 150, 100));
+  EXPECT_EQ(reduced.fPoints[1], (DPoint{140, 90}));
+  EXPECT_EQ(reduced.fLineWidth, 2);
+  EXPECT_EQ(reduced.fShapeSize, 10);
 }
 
 }  // namespace

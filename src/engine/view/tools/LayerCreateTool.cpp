@@ -93,7 +93,7 @@ void LayerCreateTool::resizeTo(const QRectF& rect) {
   const QRectF before = layerPaintBounds(layer);
   layer.setRect(rect);
   layer.Changed = true;
-  view()->redrawPicture(before | layerPaintBounds(layer));
+  view()->updateLayer(step_.index());  // drawn quickly while it changes
   const QRectF shown(view()->imageToView(before.topLeft()), view()->imageToView(before.bottomRight()));
   const QRectF now(view()->imageToView(rect.topLeft()), view()->imageToView(rect.bottomRight()));
   view()->redrawOverlay((shown | now).toAlignedRect().adjusted(-2, -2, 2, 2));

@@ -159,7 +159,7 @@ void PointTool::cancel() {
   if (view()) view()->redrawOverlay(view()->viewport()->rect());
 }
 
-void PointTool::removePoint(const PointRef& ref) {
+void PointTool::removePoint(PointRef ref) {
   LayerStack* s = stack();
   if (!s || !ref.valid() || ref.layer >= s->count()) return;
   std::vector<QPointF> pts = points(s->at(ref.layer));
@@ -171,7 +171,7 @@ void PointTool::removePoint(const PointRef& ref) {
   editLayer(ref.layer, kEditPoints, LayerEvent::ielEdited, [&](Layer& layer) { setPoints(layer, pts); });
 }
 
-bool PointTool::toggleCurve(const PointRef& ref) {
+bool PointTool::toggleCurve(PointRef ref) {
   Layer& layer = stack()->at(ref.layer);
   std::vector<QPointF> pts = points(layer);
   const size_t n = pts.size(), i = size_t(ref.point);
@@ -227,7 +227,7 @@ void PointTool::redrawLayer(int index, const QRectF& before) {
   Layer& layer = stack()->at(index);
   layer.Changed = true;
   const QRectF after = layerPaintBounds(layer);
-  view()->redrawPicture(before | after);
+  view()->updateLayer(index);  // drawn quickly while it changes
   const QRectF shown(view()->imageToView((before | after).topLeft()), view()->imageToView((before | after).bottomRight()));
   view()->redrawOverlay(shown.toAlignedRect().adjusted(-kGripReach - 2, -kGripReach - 2, kGripReach + 2, kGripReach + 2));
 }

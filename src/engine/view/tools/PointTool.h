@@ -81,8 +81,8 @@ class PointTool : public ViewTool {
     std::vector<QPointF> samples;
     QPointF corner;
   };
-  bool toggleCurve(const PointRef& ref);
-  void removePoint(const PointRef& ref);
+  bool toggleCurve(PointRef ref);
+  void removePoint(PointRef ref);
 
   std::optional<Drag> drag_;
   PointRef chosen_;

@@ -28,8 +28,7 @@ void PolylineTool::setPoints(Layer& layer, const std::vector<QPointF>& points) c
   setPolylinePicturePoints(static_cast<PolylineLayer&>(layer), points);
 }
 
-std::vector<QPointF> PolylineTool::freehandPoints(const std::vector<QPointF>& trace) {
-  double tolerance = kFreehandTolerance;
+std::vector<QPointF> PolylineTool::freehandPoints(const std::vector<QPointF>& trace, double tolerance) {
   std::vector<QPointF> kept = simplifyTrace(trace, tolerance);
   while (kept.size() > kFreehandPoints) {
     tolerance *= 1.25;
@@ -85,7 +84,7 @@ void PolylineTool::release(const ToolInput& in) {
   trace_.push_back(in.image);
   tracing_ = false;
   view()->redrawOverlay(view()->viewport()->rect());
-  const std::vector<QPointF> kept = freehandPoints(trace_);
+  const std::vector<QPointF> kept = freehandPoints(trace_, kFreehandTolerance * 100.0 / view()->zoom());
   trace_.clear();
   if (kept.size() < 2 || !step_.begin(*view(), translate, creation, std::make_unique<PolylineLayer>())) return;
   points_ = kept;
@@ -112,7 +111,11 @@ bool PolylineTool::finish() {
 
 void PolylineTool::doubleClick(const ToolInput& in) {
   if (step_.active()) {
-    if (in.button == Qt::LeftButton) finish();
+    // The double click's place is the last point (once, if its press put it there).
+    if (in.button != Qt::LeftButton) return;
+    points_.back() = in.image;
+    points_.push_back(in.image);
+    finish();
     return;
   }
   PointTool::doubleClick(in);
@@ -145,8 +148,17 @@ void PolylineTool::cancel() {
 
 void PolylineTool::paintOverlay(QPainter& painter) const {
   PointTool::paintOverlay(painter);
-  for (size_t i = 1; i < trace_.size(); ++i)
-    drawInvertedLine(painter, view()->imageToView(trace_[i - 1]), view()->imageToView(trace_[i]));
+  if (trace_.size() < 2) return;
+  // The trace in one stroke: black in a white halo, so that it shows on any picture.
+  QPolygonF shown;
+  shown.reserve(qsizetype(trace_.size()));
+  for (const QPointF& p : trace_) shown << view()->imageToView(p);
+  painter.save();
+  painter.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  painter.drawPolyline(shown);
+  painter.setPen(QPen(Qt::black, 1));
+  painter.drawPolyline(shown);
+  painter.restore();
 }
 
 }  // namespace lumo

@@ -13,7 +13,9 @@ class PolylineTool : public PointTool {
  public:
   enum class Input { Click, Freehand };
   static constexpr size_t kFreehandPoints = 300;
-  static constexpr double kFreehandTolerance = 0.5;  // picture pixels, doubled as needed
+  // How far the kept points may stray from the trace at first, in screen pixels (the
+  // trace is drawn on the screen); more when the points would be too many.
+  static constexpr double kFreehandTolerance = 0.5;
 
   // `paths`: the tool makes and edits paths, else polylines that are not paths.
   explicit PolylineTool(bool paths);
@@ -33,8 +35,9 @@ class PolylineTool : public PointTool {
   void paintOverlay(QPainter& painter) const override;
   void cancel() override;
 
-  // A freehand trace as the layer keeps it: thinned to at most kFreehandPoints points.
-  static std::vector<QPointF> freehandPoints(const std::vector<QPointF>& trace);
+  // A freehand trace as the layer keeps it: thinned to at most kFreehandPoints points,
+  // staying within `tolerance` (picture pixels) of it where so few can.
+  static std::vector<QPointF> freehandPoints(const std::vector<QPointF>& trace, double tolerance);
 
  protected:
   bool isKind(const Layer& layer) const override;
