@@ -58,19 +58,6 @@ void ReducedLevels::refresh(const ImageLayer& layer, Levels& levels, int factor,
   levels.sampled.erase(factor);
 }
 
-// What a line or a vector outline measures in layer pixels shrinks with the layer, so
-// that the reduced layer draws as the full one does, only smaller.
-static void reduceVectorMeasures(Layer& layer, int factor) {
-  auto reduced = [factor](int32_t pixels) { return pixels > 0 ? std::max(1, int32_t(std::lround(double(pixels) / factor))) : pixels; };
-  if (layer.isImage() || layer.kind() == LayerKind::ielkText) return;
-  layer.fBorderWidth = reduced(layer.fBorderWidth);
-  if (auto* line = layerAs<LineLayer>(&layer)) {
-    for (DPoint& p : line->fPoints) p = {p.x / factor, p.y / factor};
-    line->fLineWidth = reduced(line->fLineWidth);
-    line->fShapeSize = reduced(line->fShapeSize);
-  }
-}
-
 const LayerStack& ReducedLevels::stack(const LayerStack& source, int factor,
                                        const std::function<void(int, int)>& built, bool quickly) {
   reduced_ = LayerStack();
@@ -104,7 +91,6 @@ const LayerStack& ReducedLevels::stack(const LayerStack& source, int factor,
       picture->bitmap = fromQImage(rasterizeVectorLayer(layer, 1.0 / factor));
       if (!picture->bitmap.isNull()) copy = std::move(picture);
     }
-    reduceVectorMeasures(*copy, factor);
     copy->setRect(rect);
     reduceEffects(*copy, factor);
     reduced_.add(std::move(copy));

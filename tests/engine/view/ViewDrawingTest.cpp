@@ -12,6 +12,7 @@
 
 #include "ViewTestPictures.h"
 #include "engine/io/ColorProfile.h"
+#include "engine/pixels/QImageBridge.h"
 #include "engine/render/Compositor.h"
 #include "engine/render/VectorRaster.h"
 #include "engine/selection/SelectionMask.h"
@@ -426,7 +427,8 @@ namespace {
 
 TEST(ViewDrawing, ALineLayerDrawnZoomedOutLiesWhereItLiesOnThePicture) {
   // The reduced level of a line keeps its points, widths and ends in proportion: drawn
-  // from it, the line's far end is where the full picture has it, not beyond the layer.
+  // from it, the line's far end is where the full picture has it, not beyond the layer,
+  // and the line is a quarter as wide.
   LineLayer line;
   line.fLineColor = 0x0000FF;
   line.fLineWidth = 8;
@@ -437,11 +439,21 @@ TEST(ViewDrawing, ALineLayerDrawnZoomedOutLiesWhereItLiesOnThePicture) {
   ReducedLevels levels;
   LayerStack stack;
   stack.add(std::make_unique<LineLayer>(line));
-  const auto& reduced = static_cast<const LineLayer&>(levels.stack(stack, 4).at(0));
-  EXPECT_EQ(reduced.rect(), QRectF(25, 25, 150, 100));
-  EXPECT_EQ(reduced.fPoints[1], (DPoint{140, 90}));
-  EXPECT_EQ(reduced.fLineWidth, 2);
-  EXPECT_EQ(reduced.fShapeSize, 10);
+  const auto* reduced = layerAs<ImageLayer>(&levels.stack(stack, 4).at(0));
+  ASSERT_TRUE(reduced);
+  EXPECT_EQ(reduced->rect(), QRectF(25, 25, 150, 100));
+  const QImage drawn = toQImage(reduced->bitmap).convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(drawn.size(), QSize(150, 100));
+  auto red = [&](int x, int y) {
+    const QRgb p = drawn.pixel(x, y);
+    return qAlpha(p) > 128 && qRed(p) > 200 && qBlue(p) < 80;
+  };
+  EXPECT_TRUE(red(140, 90));  // the far end's circle
+  EXPECT_FALSE(red(148, 98));
+  int across = 0;  // the line's ink in the column through its middle
+  for (int y = 0; y < drawn.height(); ++y) across += red(75, y);
+  EXPECT_GE(across, 1);
+  EXPECT_LE(across, 4);
 }
 
 }  // namespace
