@@ -31,6 +31,7 @@
 #include "tools/PageTexts.h"
 #include "tools/PositionPage.h"
 #include "tools/RulerPage.h"
+#include "tools/SelectPage.h"
 #include "tools/WarpAreaPage.h"
 #include "tools/ZoomPage.h"
 
@@ -109,6 +110,7 @@ ToolPalette::ToolPalette(Workspace& workspace, QWidget* panelTop, QWidget* panel
   colorPicker_ = new ColorPickerPage(workspace, *this, page("tabCardColorPickerTool"));
   fill_ = new FillPage(workspace, *this, page("TabCardFillTool"));
   clone_ = new ClonePage(workspace, *this, page("TabCardCloneTool"));
+  select_ = new SelectPage(workspace, *this, page("TabCardSelectTool"));
   // A stroke on a vector layer asks first whether to make it an image layer.
   paintTool_.beforePaintingVectorLayer = [this](int) {
     VersionView* view = workspace_.ActiveImageEnView();

@@ -35,6 +35,7 @@ class HandPage;
 class PencilPage;
 class PositionPage;
 class RulerPage;
+class SelectPage;
 class VersionModel;
 class VersionView;
 class WarpAreaPage;
@@ -108,6 +109,7 @@ class ToolPalette : public QObject {
   ColorPickerPage& colorPickerPage() const { return *colorPicker_; }
   FillPage& fillPage() const { return *fill_; }
   ClonePage& clonePage() const { return *clone_; }
+  SelectPage& selectPage() const { return *select_; }
   // The one painting tool of the pencil, the brush and the eraser.
   PaintTool& paintTool() { return paintTool_; }
 
@@ -147,6 +149,7 @@ class ToolPalette : public QObject {
   ColorPickerPage* colorPicker_ = nullptr;
   FillPage* fill_ = nullptr;
   ClonePage* clone_ = nullptr;
+  SelectPage* select_ = nullptr;
 };
 
 }  // namespace lumo

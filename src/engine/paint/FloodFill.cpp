@@ -88,21 +88,9 @@ struct Span {
   int y, left, right;  // a run of row y to look beside, inclusive
 };
 
-}  // namespace
-
-QRect floodFill(ImageLayer& layer, const QPoint& seed, const SelectionMask* selection, const FillOptions& options,
-                const std::function<void(const QRect&)>& beforeWrite) {
-  Bitmap& b = layer.bitmap;
-  if (b.isNull() || !QRect(0, 0, b.width(), b.height()).contains(seed)) return {};
-  if (selection && selection->isEmpty()) selection = nullptr;
-  const BitmapPlacement placement(layer, b.width(), b.height());
-  Region region(b, selection, placement, options.tolerance);
-  region.setSeed(seed);
-  if (region.row(seed.y())[seed.x()] != kSimilar) return {};
-
-  // Scanline growth: each filled run looks for similar pixels in the rows above and below.
-  const int w = b.width(), h = b.height();
-  std::vector<int> first(static_cast<size_t>(h), w), last(static_cast<size_t>(h), -1);
+// Scanline growth from `seed` (a similar pixel): each filled run looks for similar pixels
+// in the rows above and below. `first` and `last` get each row's filled extent.
+void grow(Region& region, const QPoint& seed, int w, int h, std::vector<int>& first, std::vector<int>& last) {
   std::vector<Span> pending;
   auto fillRun = [&](int y, int x) {
     uint8_t* s = region.row(y);
@@ -126,6 +114,45 @@ QRect floodFill(ImageLayer& layer, const QPoint& seed, const SelectionMask* sele
         if (s[x] == kSimilar) x = fillRun(y, x);
     }
   }
+}
+
+}  // namespace
+
+SelectionMask similarRegion(const Bitmap& bitmap, const QPoint& seed, int tolerance) {
+  const int w = bitmap.width(), h = bitmap.height();
+  if (bitmap.isNull() || !QRect(0, 0, w, h).contains(seed)) return {};
+  ImageLayer plain;  // no selection: the placement is never asked
+  plain.Width = w, plain.Height = h;
+  const BitmapPlacement placement(plain, w, h);
+  Region region(bitmap, nullptr, placement, tolerance);
+  region.setSeed(seed);
+  region.row(seed.y());
+  std::vector<int> first(static_cast<size_t>(h), w), last(static_cast<size_t>(h), -1);
+  grow(region, seed, w, h, first, last);
+  SelectionMask mask(w, h);
+  for (int y = 0; y < h; ++y) {
+    const int l = first[size_t(y)], r = last[size_t(y)];
+    if (r < l) continue;
+    const uint8_t* s = region.row(y);
+    uint8_t* out = mask.mutableRow(y);
+    for (int x = l; x <= r; ++x) out[x] = s[x] == kFilled ? 255 : 0;
+  }
+  return mask;
+}
+
+QRect floodFill(ImageLayer& layer, const QPoint& seed, const SelectionMask* selection, const FillOptions& options,
+                const std::function<void(const QRect&)>& beforeWrite) {
+  Bitmap& b = layer.bitmap;
+  if (b.isNull() || !QRect(0, 0, b.width(), b.height()).contains(seed)) return {};
+  if (selection && selection->isEmpty()) selection = nullptr;
+  const BitmapPlacement placement(layer, b.width(), b.height());
+  Region region(b, selection, placement, options.tolerance);
+  region.setSeed(seed);
+  if (region.row(seed.y())[seed.x()] != kSimilar) return {};
+
+  const int w = b.width(), h = b.height();
+  std::vector<int> first(static_cast<size_t>(h), w), last(static_cast<size_t>(h), -1);
+  grow(region, seed, w, h, first, last);
 
   const bool alphaFill = options.mode == FillMode::Alpha;
   if (alphaFill && !b.hasAlpha()) b.addAlpha(255);

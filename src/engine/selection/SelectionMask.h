@@ -32,6 +32,8 @@ class SelectionMask {
   void addEllipse(const QRectF& bounds, SelectionOp op = SelectionOp::Add);
   // The polygon's inside by the non-zero winding rule; a lasso is a polygon of its points.
   void addPolygon(const std::vector<QPointF>& points, SelectionOp op = SelectionOp::Add);
+  // Combines `shape`, a mask over the same picture (a magic wand's region), as a shape.
+  void addMask(const SelectionMask& shape, SelectionOp op = SelectionOp::Add);
   void selectAll();
   void clear();
   void invert();
