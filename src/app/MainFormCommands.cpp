@@ -144,6 +144,7 @@ void LumoraMainForm::bindView(VersionView* view) {
   view->setRulerFont(font());
   view->setRulers(settings_.fCurrentShowRulers);
   connect(view, &ImageView::viewChanged, this, [this] { UpdateButtonStatus(); });
+  connect(&view->model(), &VersionModel::selectionChanged, this, [this] { UpdateButtonStatus(); });
   connect(view, &ImageView::zoomChanged, this, [this] { UpdateStatusCaption(true); });
   connect(view, &ImageView::progress, this, &LumoraMainForm::showProgress);
   connect(view, &ImageView::finishWork, this, [this] { showProgress(0); });

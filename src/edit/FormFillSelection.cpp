@@ -50,31 +50,30 @@ TFormFillSelection::TFormFillSelection(Workspace& workspace, QWidget* parent)
   CardPanel1->setObjectName("CardPanel1");
   content->addWidget(CardPanel1, 1, 0, 1, 3);
 
-  auto* colourCard = new QWidget(CardPanel1);
-  colourCard->setObjectName("CardColor");
-  auto* colourGrid = new QGridLayout(colourCard);
-  IEColorButton1 = colourButton(colourCard, "IEColorButton1", 0x74BCF1);
+  // Each card of the panel, a grid of labelled controls.
+  auto card = [this](const char* name) {
+    auto* sheet = new QWidget(CardPanel1);
+    sheet->setObjectName(name);
+    CardPanel1->addWidget(sheet);
+    return new QGridLayout(sheet);
+  };
+  QGridLayout* colourGrid = card("CardColor");
+  IEColorButton1 = colourButton(colourGrid->parentWidget(), "IEColorButton1", 0x74BCF1);
   labelled(colourGrid, 0, "Color:", IEColorButton1);
-  CardPanel1->addWidget(colourCard);
 
-  auto* gradientCard = new QWidget(CardPanel1);
-  gradientCard->setObjectName("CardGradient");
-  auto* gradientGrid = new QGridLayout(gradientCard);
+  QGridLayout* gradientGrid = card("CardGradient");
   // The sixteen directions of the gradient list; its "None" is kept out of sight.
-  combobox3 = new GradientList(gradientCard, "combobox3");
+  combobox3 = new GradientList(gradientGrid->parentWidget(), "combobox3");
   qobject_cast<QListView*>(combobox3->view())->setRowHidden(0, true);
   setAccessibleKey(combobox3, "Gradient:");
   labelled(gradientGrid, 0, "Gradient:", combobox3);
-  GrColor1 = colourButton(gradientCard, "GrColor1", 0x0000FF);
+  GrColor1 = colourButton(gradientGrid->parentWidget(), "GrColor1", 0x0000FF);
   labelled(gradientGrid, 1, "Start Color:", GrColor1);
-  GrColor2 = colourButton(gradientCard, "GrColor2", 0x00FF00);
+  GrColor2 = colourButton(gradientGrid->parentWidget(), "GrColor2", 0x00FF00);
   labelled(gradientGrid, 2, "End Color:", GrColor2);
-  CardPanel1->addWidget(gradientCard);
 
-  auto* alphaCard = new QWidget(CardPanel1);
-  alphaCard->setObjectName("CardAlpha");
-  auto* alphaGrid = new QGridLayout(alphaCard);
-  ComboBox2 = new QComboBox(alphaCard);
+  QGridLayout* alphaGrid = card("CardAlpha");
+  ComboBox2 = new QComboBox(alphaGrid->parentWidget());
   ComboBox2->setObjectName("ComboBox2");
   setAccessibleKey(ComboBox2, "Gradient:");
   labelled(alphaGrid, 0, "Gradient:", ComboBox2);
@@ -82,7 +81,6 @@ TFormFillSelection::TFormFillSelection(Workspace& workspace, QWidget* parent)
   Edit1->setText("100");
   Edit2 = addNumber(alphaGrid, 2, kEndOpacity);
   Edit2->setText("0");
-  CardPanel1->addWidget(alphaCard);
   finishLayout(content);
 
   connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TFormFillSelection::ComboBox1Change);

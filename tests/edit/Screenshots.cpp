@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
   ok &= saveScreenshot(window, out.filePath("select_magic_wand.png"));
 
   // Detect object from a rectangle around the middle.
-  SelectionMask around(int(w), int(h));
+  SelectionMask around(static_cast<int>(w), static_cast<int>(h));
   around.addRect(QRect(int(w * 0.2), int(h * 0.15), int(w * 0.6), int(h * 0.75)));
   view->model().setSelection(around);
   window.UpdateButtonStatus();

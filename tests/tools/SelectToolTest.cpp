@@ -78,6 +78,24 @@ TEST_F(SelectToolTest, EachModeMakesItsShape) {
   EXPECT_FALSE(window().actions().action("ActionDeselect")->isEnabled());
 }
 
+TEST_F(SelectToolTest, TheShapeJustMadeIsSizedByItsGripsAndMovedByItsInside) {
+  open();
+  for (int mode : {0, 2}) {
+    choose(mode);
+    dragWith(Qt::NoModifier, {{50, 40}, {100, 80}, {150, 120}});
+    dragWith(Qt::NoModifier, {{150, 120}, {180, 140}, {200, 160}});  // the bottom right grip
+    expectNear(selection().boundingBox(), QRect(50, 40, 150, 120));
+    dragWith(Qt::NoModifier, {{60, 90}, {70, 95}, {80, 100}});  // inside: moves
+    expectNear(selection().boundingBox(), QRect(70, 50, 150, 120));
+    dragWith(Qt::NoModifier, {{145, 50}, {145, 30}, {145, 20}});  // the top side's grip
+    expectNear(selection().boundingBox(), QRect(70, 20, 150, 150));
+  }
+  // Once the selection is another's, its grips are gone: a drag there makes a new shape.
+  removeSelection(view()->model());
+  dragWith(Qt::NoModifier, {{70, 20}, {80, 30}, {90, 40}});
+  expectNear(selection().boundingBox(), QRect(70, 20, 20, 20));
+}
+
 TEST_F(SelectToolTest, ThePolygonEndsOnItsFirstPointOnADoubleClickOrOnEnter) {
   open();
   const std::vector<QPointF> corners = {{50, 50}, {150, 50}, {150, 150}, {50, 150}};

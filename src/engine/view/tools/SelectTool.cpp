@@ -33,6 +33,19 @@ void SelectTool::setMode(SelectMode mode) {
 
 void SelectTool::press(const ToolInput& input) {
   if (input.button != Qt::LeftButton || !view()) return;
+  if ((mode_ == SelectMode::Rectangle || mode_ == SelectMode::Ellipse) && editable()) {
+    const int grip = gripAt(input.view);
+    if (grip >= 0 || (input.modifiers == Qt::NoModifier && shape_.contains(input.image))) {
+      grip_ = grip;
+      editing_ = dragging_ = true;
+      from_ = input.image;
+      start_ = shape_;
+      points_ = {shape_.topLeft(), shape_.bottomRight()};
+      changed();
+      return;
+    }
+  }
+  shapeKept_ = false;
   if (mode_ != SelectMode::Polygon || points_.empty()) {
     combine_ = input.modifiers & Qt::ShiftModifier     ? Combine::Add
                : input.modifiers & Qt::ControlModifier ? Combine::Subtract
@@ -73,6 +86,16 @@ void SelectTool::move(const ToolInput& input) {
     hover_ = input.image;
   } else if (!dragging_) {
     return;
+  } else if (editing_) {
+    QRectF r = start_;
+    const QPointF d = input.image - from_;
+    if (grip_ < 0) r.translate(d);
+    if (grip_ == 0 || grip_ == 3 || grip_ == 7) r.setLeft(r.left() + d.x());
+    if (grip_ == 1 || grip_ == 2 || grip_ == 5) r.setRight(r.right() + d.x());
+    if (grip_ == 0 || grip_ == 1 || grip_ == 4) r.setTop(r.top() + d.y());
+    if (grip_ == 2 || grip_ == 3 || grip_ == 6) r.setBottom(r.bottom() + d.y());
+    shape_ = r.normalized();
+    points_ = {shape_.topLeft(), shape_.bottomRight()};
   } else if (mode_ == SelectMode::Lasso) {
     if ((view()->imageToView(points_.back()) - QPointF(input.view)).manhattanLength() >= 1) points_.push_back(input.image);
   } else {
@@ -84,6 +107,12 @@ void SelectTool::move(const ToolInput& input) {
 void SelectTool::release(const ToolInput& input) {
   if (input.button != Qt::LeftButton || !dragging_) return;
   dragging_ = false;
+  if (editing_) {
+    editing_ = false;
+    combine_ = shapeCombine_;
+    finish();
+    return;
+  }
   if (mode_ != SelectMode::Lasso) points_[1] = input.image;
   if ((input.view - pressView_).manhattanLength() < kClickDistance) {
     // A click: without Shift or Ctrl it deselects; with them it changes nothing.
@@ -134,6 +163,14 @@ void SelectTool::finish() {
   points_.clear();
   dragging_ = false;
   changed();
+  if (mode == SelectMode::Rectangle || mode == SelectMode::Ellipse) {
+    if (!shapeKept_) {
+      shapeBase_ = baseFor(combine_);
+      shapeCombine_ = combine_;
+    }
+    shapeKept_ = true;
+    shape_ = cornersRect(points[0], points[1]);
+  }
   apply([&points, mode](SelectionMask& mask, SelectionOp op) {
     switch (mode) {
       case SelectMode::Rectangle: {
@@ -153,13 +190,53 @@ void SelectTool::apply(const std::function<void(SelectionMask&, SelectionOp)>& s
   if (!view() || !view()->layers() || !selectionMade) return;
   const ImageLayer* background = view()->layers()->background();
   if (!background) return;
-  const int w = int(std::lround(background->Width)), h = int(std::lround(background->Height));
-  const SelectionMask* current = view()->selection();
-  const bool keep = combine_ != Combine::Replace && current && current->width() == w && current->height() == h;
-  SelectionMask mask = keep ? *current : SelectionMask(w, h);
+  // A shape sized or moved combines with what it was first combined with.
+  SelectionMask mask = shapeKept_ && shapeBase_.width() > 0 ? shapeBase_ : baseFor(combine_);
   shape(mask, combine_ == Combine::Subtract ? SelectionOp::Subtract : SelectionOp::Add);
   if (mask.isEmpty()) mask = SelectionMask();
+  madeBox_ = mask.boundingBox();
   selectionMade(std::move(mask));
+  changed();
+}
+
+SelectionMask SelectTool::baseFor(Combine combine) const {
+  const ImageLayer* background = view()->layers()->background();
+  const int w = int(std::lround(background->Width)), h = int(std::lround(background->Height));
+  const SelectionMask* current = view()->selection();
+  const bool keep = combine != Combine::Replace && current && current->width() == w && current->height() == h;
+  return keep ? *current : SelectionMask(w, h);
+}
+
+bool SelectTool::editable() const {
+  // Only while the selection is still the one the shape made.
+  const SelectionMask* current = view() ? view()->selection() : nullptr;
+  return shapeKept_ && current && !current->isEmpty() && current->boundingBox() == madeBox_;
+}
+
+std::vector<QPointF> SelectTool::grips() const {
+  if (!shapeKept_ || !view() || (mode_ != SelectMode::Rectangle && mode_ != SelectMode::Ellipse)) return {};
+  const QRectF r(view()->imageToView(shape_.topLeft()), view()->imageToView(shape_.bottomRight()));
+  const QPointF c = r.center();
+  return {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft(),
+          {c.x(), r.top()}, {r.right(), c.y()}, {c.x(), r.bottom()}, {r.left(), c.y()}};
+}
+
+int SelectTool::gripAt(const QPoint& at) const {
+  const std::vector<QPointF> g = grips();
+  for (size_t i = 0; i < g.size(); ++i)
+    if ((g[i] - QPointF(at)).manhattanLength() <= 2 * kGripRadius) return int(i);
+  return -1;
+}
+
+QCursor SelectTool::cursor(const QPoint& at) const {
+  if (look.autoCursors && !dragging_ && editable()) {
+    static constexpr Qt::CursorShape kShapes[8] = {Qt::SizeFDiagCursor, Qt::SizeBDiagCursor, Qt::SizeFDiagCursor,
+                                                   Qt::SizeBDiagCursor, Qt::SizeVerCursor,   Qt::SizeHorCursor,
+                                                   Qt::SizeVerCursor,   Qt::SizeHorCursor};
+    if (const int g = gripAt(at); g >= 0) return kShapes[g];
+    if (shape_.contains(view()->viewToImage(at))) return Qt::SizeAllCursor;
+  }
+  return ViewTool::cursor(at);
 }
 
 void SelectTool::changed() {
@@ -171,12 +248,23 @@ void SelectTool::changed() {
     if (mode_ == SelectMode::Polygon) shown << view()->imageToView(hover_);
     now = QRegion(shown.boundingRect().toAlignedRect().adjusted(-2, -2, 2, 2));
   }
+  for (const QPointF& g : grips()) now += QRect(g.toPoint() - QPoint(kGripRadius + 1, kGripRadius + 1), QSize(2 * kGripRadius + 3, 2 * kGripRadius + 3));
   view()->redrawOverlay(drawn_ + now);
   drawn_ = now;
 }
 
 void SelectTool::paintOverlay(QPainter& painter) const {
-  if (points_.empty() || !view()) return;
+  if (!view()) return;
+  if (points_.empty()) {
+    // The grips of the shape just made: small boxes, black in white.
+    if (!editable()) return;
+    painter.save();
+    painter.setPen(Qt::white);
+    painter.setBrush(Qt::black);
+    for (const QPointF& g : grips()) painter.drawRect(QRectF(g - QPointF(2.5, 2.5), QSizeF(5, 5)));
+    painter.restore();
+    return;
+  }
   QPolygonF shown;
   for (const QPointF& p : outline()) shown << view()->imageToView(p);
   if (mode_ == SelectMode::Rectangle || mode_ == SelectMode::Ellipse) {
@@ -189,15 +277,17 @@ void SelectTool::paintOverlay(QPainter& painter) const {
 }
 
 void SelectTool::cancel() {
-  const bool was = !points_.empty();
+  const bool was = !points_.empty() || shapeKept_;
   points_.clear();
-  dragging_ = false;
+  dragging_ = editing_ = shapeKept_ = false;
+  shapeBase_ = SelectionMask();
   if (was) changed();
 }
 
 void SelectTool::detaching() {
   points_.clear();
-  dragging_ = false;
+  dragging_ = editing_ = shapeKept_ = false;
+  shapeBase_ = SelectionMask();
   drawn_ = QRegion();
 }
 

@@ -3,8 +3,9 @@
 // corners of a polygon, which ends when a click meets its first point, on a double click
 // or on Enter (Escape drops it); a magic-wand click takes the block of similar colours
 // around the pixel. Shift adds the shape to the selection, Ctrl takes it away, neither
-// replaces the selection; a click that draws nothing without them deselects. Shapes are
-// in picture coordinates.
+// replaces the selection; a click that draws nothing without them deselects. A rectangle
+// or ellipse just made keeps its grips: dragging one sizes the shape, dragging inside it
+// moves it. Shapes are in picture coordinates.
 #include <functional>
 #include <vector>
 
@@ -42,6 +43,7 @@ class SelectTool : public ViewTool {
   bool wantsKey(int key, Qt::KeyboardModifiers) const override;
   bool keyPress(int key, Qt::KeyboardModifiers) override;
   void paintOverlay(QPainter& painter) const override;
+  QCursor cursor(const QPoint& at) const override;
   void cancel() override;
 
  protected:
@@ -54,6 +56,13 @@ class SelectTool : public ViewTool {
   // Puts the finished shape into the selection as `combine_` says.
   void finish();
   void apply(const std::function<void(SelectionMask&, SelectionOp)>& shape);
+  // The selection a shape combines with: the one there is, or none when it replaces it.
+  SelectionMask baseFor(Combine combine) const;
+  // The grips of the shape just made (view coordinates), corners first, then the sides'
+  // middles; none when it can no longer be edited.
+  std::vector<QPointF> grips() const;
+  bool editable() const;
+  int gripAt(const QPoint& at) const;
   void changed();
 
   SelectMode mode_ = SelectMode::Rectangle;
@@ -64,6 +73,16 @@ class SelectTool : public ViewTool {
   QPoint pressView_;
   bool dragging_ = false;
   QRegion drawn_;
+  // The rectangle or ellipse just made, still to be sized or moved.
+  bool shapeKept_ = false;
+  QRectF shape_;            // picture
+  SelectionMask shapeBase_;  // what it was combined with
+  Combine shapeCombine_ = Combine::Replace;
+  QRect madeBox_;           // the bounding box of the selection it made
+  int grip_ = -1;           // the grip dragged; -1 while the shape moves
+  bool editing_ = false;
+  QPointF from_;
+  QRectF start_;
 };
 
 }  // namespace lumo
