@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QMimeData>
 
 #include "BenchPhoto.h"
@@ -143,7 +145,9 @@ void copyAndAntsFigures(QApplication& app, const Bitmap& photo) {
   const double start = processSeconds();
   QElapsedTimer idle;
   idle.start();
-  while (idle.elapsed() < 10000) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+  QEventLoop loop;
+  QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+  loop.exec();
   const double share = (processSeconds() - start) / (idle.elapsed() / 1e3);
   report("idle_selection_outline_cpu", share * 100, "% of a core", "<=", 1);
 }

@@ -52,6 +52,9 @@ class Region {
     return s;
   }
 
+  // The states, for the caller to keep once the region has grown.
+  std::vector<uint8_t> takeStates() { return std::move(state_); }
+
   void setSeed(const QPoint& at) {
     PaintPixel p;
     run_.read(b_.scanline(at.y()), b_.hasAlpha() ? b_.alphaScanline(at.y()) : nullptr, at.x(), 1, &p);
@@ -129,15 +132,14 @@ SelectionMask similarRegion(const Bitmap& bitmap, const QPoint& seed, int tolera
   region.row(seed.y());
   std::vector<int> first(static_cast<size_t>(h), w), last(static_cast<size_t>(h), -1);
   grow(region, seed, w, h, first, last);
-  SelectionMask mask(w, h);
+  // The states become the coverage in place: filled pixels 255, all others 0.
+  std::vector<uint8_t> states = region.takeStates();
   for (int y = 0; y < h; ++y) {
-    const int l = first[size_t(y)], r = last[size_t(y)];
-    if (r < l) continue;
-    const uint8_t* s = region.row(y);
-    uint8_t* out = mask.mutableRow(y);
-    for (int x = l; x <= r; ++x) out[x] = s[x] == kFilled ? 255 : 0;
+    uint8_t* s = states.data() + size_t(y) * size_t(w);
+    if (s[0] == kUnread) continue;  // a row never read holds zeros
+    for (int x = 0; x < w; ++x) s[x] = s[x] == kFilled ? 255 : 0;
   }
-  return mask;
+  return SelectionMask(w, h, std::move(states));
 }
 
 QRect floodFill(ImageLayer& layer, const QPoint& seed, const SelectionMask* selection, const FillOptions& options,

@@ -35,15 +35,18 @@ bool cropToSelection(LayerStack& stack, const SelectionMask& selection) {
   const QRect box = selection.boundingBox() & QRect(0, 0, b.width(), b.height());
   if (box.isEmpty()) return false;
   Bitmap kept = cropped(b, box);
-  if (!kept.hasAlpha()) kept.addAlpha(255);
+  const bool hadAlpha = kept.hasAlpha();
+  if (!hadAlpha) kept.addAlpha(0);
   bool opaque = true;
   for (int y = 0; y < box.height(); ++y) {
     const uint8_t* coverage = selection.row(box.top() + y) + box.left();
-    // Rows wholly selected keep their alpha as it is.
-    if (std::all_of(coverage, coverage + box.width(), [](uint8_t c) { return c == 255; })) continue;
     uint8_t* alpha = kept.mutableAlphaScanline(y);
-    for (int x = 0; x < box.width(); ++x) alpha[x] = uint8_t((alpha[x] * coverage[x] + 127) / 255);
-    opaque = false;
+    const bool whole = std::all_of(coverage, coverage + box.width(), [](uint8_t c) { return c == 255; });
+    opaque = opaque && whole;
+    // Opaque pixels take the coverage as it is; a row wholly selected keeps its alpha.
+    if (!hadAlpha) std::memcpy(alpha, coverage, size_t(box.width()));
+    else if (!whole)
+      for (int x = 0; x < box.width(); ++x) alpha[x] = uint8_t((alpha[x] * coverage[x] + 127) / 255);
   }
   if (!opaque || !b.alphaFull()) kept.setAlphaFull(false);
   b = std::move(kept);

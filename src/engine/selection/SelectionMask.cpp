@@ -39,6 +39,13 @@ SelectionMask::SelectionMask(int width, int height, uint8_t coverage) {
   coverage_.assign(size_t(width) * size_t(height), coverage);
 }
 
+SelectionMask::SelectionMask(int width, int height, std::vector<uint8_t>&& coverage) {
+  if (width < 0 || height < 0 || coverage.size() != size_t(width) * size_t(height))
+    throw std::invalid_argument("selection size and coverage differ");
+  width_ = width, height_ = height;
+  coverage_ = std::move(coverage);
+}
+
 uint8_t SelectionMask::at(int x, int y) const {
   return x < 0 || y < 0 || x >= width_ || y >= height_ ? 0 : coverage_[size_t(y) * size_t(width_) + size_t(x)];
 }

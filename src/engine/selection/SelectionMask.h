@@ -20,6 +20,8 @@ class SelectionMask {
  public:
   SelectionMask() = default;
   SelectionMask(int width, int height, uint8_t coverage = 0);
+  // A mask of the coverage bytes `coverage` holds row by row (width x height of them).
+  SelectionMask(int width, int height, std::vector<uint8_t>&& coverage);
 
   int width() const { return width_; }
   int height() const { return height_; }
