@@ -37,7 +37,8 @@ const QStringList kButtons = {
     "btnHealingTool", "btnCropAreaTool", "btnWarpAreaTool", "btnPolylineTool", "btnPathTool"};
 const QStringList kLanded = {"btnZoomTool",     "btnHandTool",     "btnCursorTool", "btnRulerTool",
                              "btnPencilTool",   "btnBrushTool",    "btnEraserTool", "btnColorPickerTool",
-                             "btnFillTool",     "btnCloneTool",    "btnCropAreaTool", "btnWarpAreaTool"};
+                             "btnFillTool",     "btnCloneTool",    "btnCropAreaTool", "btnWarpAreaTool",
+                             "btnSelectTool"};
 
 TEST_F(ToolsTest, TheButtonsAndPagesAsDesignedWithOnlyPositionShownAndNothingEnabledWithoutAPicture) {
   LumoraMainForm& w = window();
