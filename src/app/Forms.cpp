@@ -6,6 +6,8 @@
 #include "commands/ResizeImage.h"
 #include "dialogs/ChangePosition.h"
 #include "dialogs/EncryptForm.h"
+#include "edit/FormFillSelection.h"
+#include "edit/FormSelectionBorder.h"
 #include "dialogs/FormCompare.h"
 #include "dialogs/ImageInfoForm.h"
 #include "commands/colour/RGBChannels.h"
@@ -32,6 +34,8 @@ Forms::Forms(SettingsStore& store)
       FormTrackBar(std::make_unique<TFormTrackBar>(mainForm.get())),
       FormToolSizeAdjustment(std::make_unique<TFormToolSizeAdjustment>(mainForm.get())),
       FormRGBChannels(std::make_unique<TFormRGBChannels>(mainForm.get())),
+      FormFillSelection(std::make_unique<TFormFillSelection>(*mainForm, mainForm.get())),
+      FormSelectionBorder(std::make_unique<TFormSelectionBorder>(*mainForm, mainForm.get())),
       FormPresetEditor(std::make_unique<TFormPresetEditor>(mainForm.get())),
       FormPresetSelection(std::make_unique<TFormPresetSelection>(*FormPresetEditor, mainForm.get())),
       FormCullAndOpenDialog(std::make_unique<TFormCullAndOpenDialog>(store, mainForm.get())),

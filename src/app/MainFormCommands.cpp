@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
@@ -47,6 +46,10 @@
 #include "commands/colour/ColourCommands.h"
 #include "commands/plugins/PlugInCommands.h"
 #include "commands/ImageCommands.h"
+#include "edit/ClipboardPicture.h"
+#include "edit/EditCommands.h"
+#include "edit/SelectionCommands.h"
+#include "tools/SelectPage.h"
 #include "engine/io/ImageInfo.h"
 #include "engine/render/VectorPaint.h"
 #include "filecommands/FileCommands.h"
@@ -120,6 +123,10 @@ void LumoraMainForm::bindCommands() {
   bindCommandButtons(this, a);
   palette_->bindCommands();
   layers_->bindCommands();
+  auto* edit = new EditCommands(*this, *palette_, this);
+  edit->bindActions(a);
+  edit->leaveFullScreen = [this] { SetFullScreen(false); };
+  (new SelectionCommands(*this, *palette_, this))->bindActions(a);
 
   // The start screen's buttons are the open and new commands, enabled as they are.
   for (auto [button, name] : {std::pair{panStartScreen->btnStartOpen, "ActionOpen"},
@@ -141,6 +148,7 @@ void LumoraMainForm::bindView(VersionView* view) {
   view->setRulerFont(font());
   view->setRulers(settings_.fCurrentShowRulers);
   connect(view, &ImageView::viewChanged, this, [this] { UpdateButtonStatus(); });
+  connect(&view->model(), &VersionModel::selectionChanged, this, [this] { UpdateButtonStatus(); });
   connect(view, &ImageView::zoomChanged, this, [this] { UpdateStatusCaption(true); });
   connect(view, &ImageView::progress, this, &LumoraMainForm::showProgress);
   connect(view, &ImageView::finishWork, this, [this] { showProgress(0); });
@@ -184,10 +192,9 @@ void LumoraMainForm::UpdateButtonStatus() {
       state.currentIsShapeOrPolyline = polyline || current->kind() == LayerKind::ielkShape;
     }
     if (const ImageLayer* background = layers.background()) state.layer0Format = background->bitmap.format();
-    const QWidget* focus = QApplication::focusWidget();
-    state.viewOrLayersFocused = focus && (focus == view || view->isAncestorOf(focus));
-    const QMimeData* clip = QApplication::clipboard()->mimeData();
-    state.clipboardPastable = clip && clip->hasImage();
+    state.viewOrLayersFocused = viewOrLayersFocused(view, this);
+    state.clipboardPastable = clipboardPastable(QApplication::clipboard()->mimeData());
+    state.magicWandChosen = palette_->selectPage().magicWandChosen();
     state.versionCount = activeDocument()->count();
     state.selectedVersionIndex = versions_ ? versions_->selectedIndex() : -1;
     state.hasSelection = !view->version().Selection.isEmpty();

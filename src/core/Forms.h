@@ -21,6 +21,8 @@ class TFormToolSizeAdjustment;
 class TFormTrackBar;
 class TfrmResize;
 class TFormRGBChannels;
+class TFormFillSelection;
+class TFormSelectionBorder;
 class TfrmAboutBox;
 class TfrmChangePosition;
 
@@ -38,6 +40,8 @@ struct Forms {
   std::unique_ptr<TFormTrackBar> FormTrackBar;
   std::unique_ptr<TFormToolSizeAdjustment> FormToolSizeAdjustment;
   std::unique_ptr<TFormRGBChannels> FormRGBChannels;
+  std::unique_ptr<TFormFillSelection> FormFillSelection;
+  std::unique_ptr<TFormSelectionBorder> FormSelectionBorder;
   std::unique_ptr<TFormPresetEditor> FormPresetEditor;
   std::unique_ptr<TFormPresetSelection> FormPresetSelection;
   std::unique_ptr<TFormCullAndOpenDialog> FormCullAndOpenDialog;

@@ -87,7 +87,11 @@ NumericEdit* numericBox(QWidget* parent, const NumericEditRow* row, const char* 
 
 NumericEdit* addNumericEdit(QGridLayout* layout, int line, const char* editName, Workspace& workspace) {
   const NumericEditRow* row = numericEditRow(editName);
-  if (!row) return nullptr;
+  return row ? addNumericEdit(layout, line, *row, workspace) : nullptr;
+}
+
+NumericEdit* addNumericEdit(QGridLayout* layout, int line, const NumericEditRow& rowOfEdit, Workspace& workspace) {
+  const NumericEditRow* row = &rowOfEdit;
   QWidget* page = layout->parentWidget();
   auto* label = captioned(new QLabel(page), row->label);
   NumericEdit* edit = numericBox(page, row, nullptr, workspace);

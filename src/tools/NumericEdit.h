@@ -64,6 +64,8 @@ std::function<void()> onNumericChange(NumericEdit* edit, Workspace& workspace, s
 // `layout` at `line` (label, edit, button in columns 0 to 2); the button opens the pop-up
 // slider. Returns the edit box.
 NumericEdit* addNumericEdit(QGridLayout* layout, int line, const char* editName, Workspace& workspace);
+// The same for an edit box of a dialog's own `row` (kept alive by the caller).
+NumericEdit* addNumericEdit(QGridLayout* layout, int line, const NumericEditRow& row, Workspace& workspace);
 // The two edit boxes of a size pair and its button, which opens the tool-size adjuster
 // showing a brush of the shape `shape` gives (0 circle, 1 rectangle, 2 rounded).
 std::pair<NumericEdit*, NumericEdit*> addSizePair(QGridLayout* layout, int line, const SizePairRow& pair,

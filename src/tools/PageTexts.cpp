@@ -54,6 +54,10 @@ void setCaptionKey(QWidget* widget, const char* key) {
 void setItemKeys(QComboBox* box, std::initializer_list<const char*> keys) {
   QStringList list;
   for (const char* key : keys) list << QString::fromUtf8(key);
+  setItemKeys(box, list);
+}
+
+void setItemKeys(QComboBox* box, const QStringList& list) {
   box->setProperty(kItems, list);
   const QSignalBlocker quiet(box);
   while (box->count() < list.size()) box->addItem(QString());

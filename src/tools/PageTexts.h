@@ -20,6 +20,7 @@ W* captioned(W* widget, const char* key);
 void setCaptionKey(QWidget* widget, const char* key);
 // The items of a list.
 void setItemKeys(QComboBox* box, std::initializer_list<const char*> keys);
+void setItemKeys(QComboBox* box, const QStringList& keys);
 // Untranslated endings of items of such a list (" 2" after a translated "Diagonal").
 void setItemSuffixes(QComboBox* box, const QStringList& suffixes);
 // A list named `name` on `parent` holding those items.

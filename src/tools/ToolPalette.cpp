@@ -39,6 +39,7 @@
 #include "tools/LinePage.h"
 #include "tools/PolylinePage.h"
 #include "tools/PathPage.h"
+#include "tools/SelectPage.h"
 #include "tools/WarpAreaPage.h"
 #include "tools/ZoomPage.h"
 
@@ -125,6 +126,7 @@ ToolPalette::ToolPalette(Workspace& workspace, QWidget* panelTop, QWidget* panel
   line_ = new LinePage(workspace, *this, page("tabCardLineTool"));
   polyline_ = new PolylinePage(workspace, *this, page("tabCardPolylineTool"));
   path_ = new PathPage(workspace, *this, page("tabCardPathTool"));
+  select_ = new SelectPage(workspace, *this, page("TabCardSelectTool"));
   // A stroke on a vector layer asks first whether to make it an image layer.
   paintTool_.beforePaintingVectorLayer = [this](int) {
     VersionView* view = workspace_.ActiveImageEnView();

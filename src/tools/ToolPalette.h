@@ -43,6 +43,7 @@ class ShapePage;
 class LinePage;
 class PolylinePage;
 class PathPage;
+class SelectPage;
 class VersionModel;
 class VersionView;
 class WarpAreaPage;
@@ -124,6 +125,7 @@ class ToolPalette : public QObject {
   LinePage& linePage() const { return *line_; }
   PolylinePage& polylinePage() const { return *polyline_; }
   PathPage& pathPage() const { return *path_; }
+  SelectPage& selectPage() const { return *select_; }
   // The one painting tool of the pencil, the brush and the eraser.
   PaintTool& paintTool() { return paintTool_; }
 
@@ -173,6 +175,7 @@ class ToolPalette : public QObject {
   LinePage* line_ = nullptr;
   PolylinePage* polyline_ = nullptr;
   PathPage* path_ = nullptr;
+  SelectPage* select_ = nullptr;
 };
 
 }  // namespace lumo

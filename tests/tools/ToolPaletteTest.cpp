@@ -39,7 +39,8 @@ const QStringList kLanded = {"btnZoomTool",     "btnHandTool",     "btnCursorToo
                              "btnPencilTool",   "btnBrushTool",    "btnEraserTool", "btnColorPickerTool",
                              "btnFillTool",     "btnCloneTool",    "btnCropAreaTool", "btnWarpAreaTool",
                              "btnRetouchTool",  "btnHealingTool", "btnShapeTool",    "btnTextTool",
-                             "btnLineTool",     "btnPolylineTool", "btnPathTool"};
+                             "btnLineTool",     "btnPolylineTool", "btnPathTool",
+                             "btnSelectTool"};
 
 TEST_F(ToolsTest, TheButtonsAndPagesAsDesignedWithOnlyPositionShownAndNothingEnabledWithoutAPicture) {
   LumoraMainForm& w = window();

@@ -13,6 +13,7 @@ target_sources(lumo_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/GeometryEffects.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WorkingFormat.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SelectionBlend.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BlendPicture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ApplyEffect.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EffectsList.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EffectDescription.cpp

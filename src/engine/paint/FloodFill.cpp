@@ -50,6 +50,9 @@ class Region {
     return s;
   }
 
+  // The states, for the caller to keep once the region has grown.
+  std::vector<uint8_t> takeStates() { return std::move(state_); }
+
   void setSeed(const QPoint& at) {
     PaintPixel p;
     run_.read(b_.scanline(at.y()), b_.hasAlpha() ? b_.alphaScanline(at.y()) : nullptr, at.x(), 1, &p);
@@ -92,27 +95,12 @@ struct Span {
   int y, left, right;  // a run of row y to look beside, inclusive
 };
 
-}  // namespace
-
-QRect floodFill(ImageLayer& layer, const QPoint& seed, const SelectionMask* selection, const FillOptions& options,
-                const std::function<void(const QRect&)>& beforeWrite) {
-  Bitmap& b = layer.bitmap;
-  if (b.isNull() || !QRect(0, 0, b.width(), b.height()).contains(seed)) return {};
-  if (selection && selection->isEmpty()) selection = nullptr;
-  const BitmapPlacement placement(layer, b.width(), b.height());
-  Region region(b, selection, placement, options.tolerance);
-  region.setSeed(seed);
-  if (region.row(seed.y())[seed.x()] != kSimilar) return {};
-
-  const bool alphaFill = options.mode == FillMode::Alpha;
-  // The plain case paints each run as soon as it is found, while its bytes are at hand.
-  const bool plain = region.plain() && !alphaFill;
-  const uint8_t bgr[3] = {uint8_t(colorBlue(options.colour)), uint8_t(colorGreen(options.colour)), uint8_t(colorRed(options.colour))};
-  QRect changed;
-
-  // Scanline growth: each filled run looks for similar pixels in the rows above and below.
-  const int w = b.width(), h = b.height();
-  std::vector<int> first(static_cast<size_t>(h), w), last(static_cast<size_t>(h), -1);
+// Scanline growth from `seed` (a similar pixel): each filled run looks for similar pixels
+// in the rows above and below. `first` and `last` get each row's filled extent; `onRun`
+// is told of each run (y, left, right) as it is found.
+template <class OnRun>
+void grow(Region& region, const QPoint& seed, int w, int h, std::vector<int>& first, std::vector<int>& last,
+          OnRun&& onRun) {
   std::vector<Span> pending;
   auto fillRun = [&](int y, int x) {
     uint8_t* s = region.row(y);
@@ -123,13 +111,7 @@ QRect floodFill(ImageLayer& layer, const QPoint& seed, const SelectionMask* sele
     first[size_t(y)] = std::min(first[size_t(y)], l);
     last[size_t(y)] = std::max(last[size_t(y)], r);
     pending.push_back({y, l, r});
-    if (plain) {
-      const QRect area(l, y, r - l + 1, 1);
-      if (beforeWrite) beforeWrite(area);
-      uint8_t* p = b.mutableScanline(y) + 3 * size_t(l);
-      for (int i = l; i <= r; ++i, p += 3) p[0] = bgr[0], p[1] = bgr[1], p[2] = bgr[2];
-      changed |= area;
-    }
+    onRun(y, l, r);
     return r;
   };
   fillRun(seed.y(), seed.x());
@@ -147,6 +129,56 @@ QRect floodFill(ImageLayer& layer, const QPoint& seed, const SelectionMask* sele
       }
     }
   }
+}
+
+}  // namespace
+
+SelectionMask similarRegion(const Bitmap& bitmap, const QPoint& seed, int tolerance) {
+  const int w = bitmap.width(), h = bitmap.height();
+  if (bitmap.isNull() || !QRect(0, 0, w, h).contains(seed)) return {};
+  ImageLayer plain;  // no selection: the placement is never asked
+  plain.Width = w, plain.Height = h;
+  const BitmapPlacement placement(plain, w, h);
+  Region region(bitmap, nullptr, placement, tolerance);
+  region.setSeed(seed);
+  region.row(seed.y());
+  std::vector<int> first(static_cast<size_t>(h), w), last(static_cast<size_t>(h), -1);
+  grow(region, seed, w, h, first, last, [](int, int, int) {});
+  // The states become the coverage in place: filled pixels 255, all others 0.
+  std::vector<uint8_t> states = region.takeStates();
+  for (int y = 0; y < h; ++y) {
+    uint8_t* s = states.data() + size_t(y) * size_t(w);
+    if (s[0] == kUnread) continue;  // a row never read holds zeros
+    for (int x = 0; x < w; ++x) s[x] = s[x] == kFilled ? 255 : 0;
+  }
+  return SelectionMask(w, h, std::move(states));
+}
+
+QRect floodFill(ImageLayer& layer, const QPoint& seed, const SelectionMask* selection, const FillOptions& options,
+                const std::function<void(const QRect&)>& beforeWrite) {
+  Bitmap& b = layer.bitmap;
+  if (b.isNull() || !QRect(0, 0, b.width(), b.height()).contains(seed)) return {};
+  if (selection && selection->isEmpty()) selection = nullptr;
+  const BitmapPlacement placement(layer, b.width(), b.height());
+  Region region(b, selection, placement, options.tolerance);
+  region.setSeed(seed);
+  if (region.row(seed.y())[seed.x()] != kSimilar) return {};
+
+  const bool alphaFill = options.mode == FillMode::Alpha;
+  // The plain case paints each run as soon as it is found, while its bytes are at hand.
+  const bool plain = region.plain() && !alphaFill;
+  const uint8_t bgr[3] = {uint8_t(colorBlue(options.colour)), uint8_t(colorGreen(options.colour)), uint8_t(colorRed(options.colour))};
+  QRect changed;
+  const int w = b.width(), h = b.height();
+  std::vector<int> first(static_cast<size_t>(h), w), last(static_cast<size_t>(h), -1);
+  grow(region, seed, w, h, first, last, [&](int y, int l, int r) {
+    if (!plain) return;
+    const QRect area(l, y, r - l + 1, 1);
+    if (beforeWrite) beforeWrite(area);
+    uint8_t* p = b.mutableScanline(y) + 3 * size_t(l);
+    for (int i = l; i <= r; ++i, p += 3) p[0] = bgr[0], p[1] = bgr[1], p[2] = bgr[2];
+    changed |= area;
+  });
 
   if (alphaFill && !b.hasAlpha()) b.addAlpha(255);
   const PixelRun run(b);

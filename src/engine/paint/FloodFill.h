@@ -12,10 +12,9 @@
 
 #include "engine/layers/LayerKinds.h"
 #include "engine/pixels/PixelFormat.h"
+#include "engine/selection/SelectionMask.h"
 
 namespace lumo {
-
-class SelectionMask;
 
 enum class FillMode { Colour, Alpha };
 
@@ -33,5 +32,9 @@ struct FillOptions {
 // area changed.
 QRect floodFill(ImageLayer& layer, const QPoint& seed, const SelectionMask* selection, const FillOptions& options,
                 const std::function<void(const QRect&)>& beforeWrite = {});
+
+// The same search on `bitmap` alone, as the magic wand makes it: the region around
+// `seed` as a mask of the bitmap's size, 255 inside; empty when `seed` lies outside.
+SelectionMask similarRegion(const Bitmap& bitmap, const QPoint& seed, int tolerance);
 
 }  // namespace lumo

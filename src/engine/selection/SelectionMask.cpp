@@ -11,6 +11,11 @@
 namespace lumo {
 namespace {
 
+void combineRow(uint8_t* m, const uint8_t* s, int n, SelectionOp op) {
+  for (int x = 0; x < n; ++x)
+    m[x] = op == SelectionOp::Add ? std::max(m[x], s[x]) : uint8_t((m[x] * (255 - s[x]) + 127) / 255);
+}
+
 // Draws `path` with smooth edges into a coverage plane of the rectangle `area`.
 std::vector<uint8_t> drawnCoverage(const QPainterPath& path, const QRect& area) {
   QImage plane(area.size(), QImage::Format_Alpha8);
@@ -34,17 +39,25 @@ SelectionMask::SelectionMask(int width, int height, uint8_t coverage) {
   coverage_.assign(size_t(width) * size_t(height), coverage);
 }
 
+SelectionMask::SelectionMask(int width, int height, std::vector<uint8_t>&& coverage) {
+  if (width < 0 || height < 0 || coverage.size() != size_t(width) * size_t(height))
+    throw std::invalid_argument("selection size and coverage differ");
+  width_ = width, height_ = height;
+  coverage_ = std::move(coverage);
+}
+
 uint8_t SelectionMask::at(int x, int y) const {
   return x < 0 || y < 0 || x >= width_ || y >= height_ ? 0 : coverage_[size_t(y) * size_t(width_) + size_t(x)];
 }
 
 void SelectionMask::combine(const std::vector<uint8_t>& shape, const QRect& area, SelectionOp op) {
-  for (int y = 0; y < area.height(); ++y) {
-    uint8_t* m = mutableRow(area.top() + y) + area.left();
-    const uint8_t* s = shape.data() + size_t(y) * size_t(area.width());
-    for (int x = 0; x < area.width(); ++x)
-      m[x] = op == SelectionOp::Add ? std::max(m[x], s[x]) : uint8_t((m[x] * (255 - s[x]) + 127) / 255);
-  }
+  for (int y = 0; y < area.height(); ++y)
+    combineRow(mutableRow(area.top() + y) + area.left(), shape.data() + size_t(y) * size_t(area.width()), area.width(), op);
+}
+
+void SelectionMask::addMask(const SelectionMask& shape, SelectionOp op) {
+  const int w = std::min(width_, shape.width_), h = std::min(height_, shape.height_);
+  for (int y = 0; y < h; ++y) combineRow(mutableRow(y), shape.row(y), w, op);
 }
 
 void SelectionMask::addRect(const QRect& rect, SelectionOp op) {

@@ -20,6 +20,8 @@ class SelectionMask {
  public:
   SelectionMask() = default;
   SelectionMask(int width, int height, uint8_t coverage = 0);
+  // A mask of the coverage bytes `coverage` holds row by row (width x height of them).
+  SelectionMask(int width, int height, std::vector<uint8_t>&& coverage);
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -32,6 +34,8 @@ class SelectionMask {
   void addEllipse(const QRectF& bounds, SelectionOp op = SelectionOp::Add);
   // The polygon's inside by the non-zero winding rule; a lasso is a polygon of its points.
   void addPolygon(const std::vector<QPointF>& points, SelectionOp op = SelectionOp::Add);
+  // Combines `shape`, a mask over the same picture (a magic wand's region), as a shape.
+  void addMask(const SelectionMask& shape, SelectionOp op = SelectionOp::Add);
   void selectAll();
   void clear();
   void invert();
