@@ -5,6 +5,7 @@
 #include "core/ProgramSeams.h"
 #include "core/VersionView.h"
 #include "core/Workspace.h"
+#include "engine/view/ToolCursors.h"
 #include "engine/view/tools/LayerCreateTool.h"
 #include "settings/Translation.h"
 #include "tools/ToolPalette.h"
@@ -72,6 +73,12 @@ void LayerKindPage::selectionShown() const {
   emit workspace_.seams().UpdateOperationAndOpacityControls();
   palette_.UpdateTabsOfPageControlLeftTop(palette_.pcControls()->currentWidget());
   workspace_.UpdateButtonStatus();
+}
+
+void LayerKindPage::showTool(VersionView& view, ViewTool& tool, const QString& hint, bool showHint) const {
+  palette_.setViewTool(view, tool,
+                       {.cursor = crCrosshair, .autoCursors = false, .menus = ievLayerEditing | ievLayerSelection, .hint = hint},
+                       showHint);
 }
 
 void LayerKindPage::deselectAll() const {

@@ -8,6 +8,8 @@
 //   with the run of such edits before it; a change made by the program records no step;
 // - making layers on the view through the new-layer handler, and "Deselect All".
 #include <functional>
+
+#include <QString>
 #include <vector>
 
 #include "tools/ToolTable.h"
@@ -17,6 +19,8 @@ namespace lumo {
 class Layer;
 class ToolPalette;
 class VersionModel;
+class VersionView;
+class ViewTool;
 class Workspace;
 struct LayerCreation;
 
@@ -51,6 +55,10 @@ class LayerKindPage {
   void connectCreation(LayerCreation& creation) const;
   // Shows the panels the selection of layers as it is now (the layers list, the tabs).
   void selectionShown() const;
+
+  // Gives `tool` to `view` as the tools that make layers show: the crosshair, the layer
+  // menus, `hint` (shown when `showHint` is set).
+  void showTool(VersionView& view, ViewTool& tool, const QString& hint = {}, bool showHint = false) const;
 
   // "Deselect All": ends what `endEditing` ends (text editing), then deselects every
   // layer of the active version.

@@ -9,7 +9,6 @@
 #include "core/VersionView.h"
 #include "core/Workspace.h"
 #include "engine/render/VectorPoints.h"
-#include "engine/view/ToolCursors.h"
 #include "engine/widgets/ColorButton.h"
 #include "settings/MainSettings.h"
 #include "tools/NumericEdit.h"
@@ -58,14 +57,7 @@ LinePage::LinePage(Workspace& workspace, ToolPalette& palette, QWidget* page)
   connect(btnLineDeselectAll, &QPushButton::clicked, this, [this] { kind_.deselectAll(); });
   palette.setSteps(ToolId::Line, {.copyFromSelectedLayer = [this] { copyFromSelectedLayer(); },
                                   .fillPage = [this] { fill(); },
-                                  .configureView =
-                                      [this](VersionView& view) {
-                                        kind_.palette().setViewTool(
-                                            view, tool_,
-                                            {.cursor = crCrosshair, .autoCursors = false,
-                                             .menus = ievLayerEditing | ievLayerSelection},
-                                            false);
-                                      }});
+                                  .configureView = [this](VersionView& view) { kind_.showTool(view, tool_); }});
 }
 
 void LinePage::build(QWidget* page) {

@@ -8,7 +8,6 @@
 #include "core/ProgramSeams.h"
 #include "core/VersionView.h"
 #include "core/Workspace.h"
-#include "engine/view/ToolCursors.h"
 #include "settings/MainSettings.h"
 #include "settings/Translation.h"
 #include "tools/PageTexts.h"
@@ -64,11 +63,7 @@ PathPage::PathPage(Workspace& workspace, ToolPalette& palette, QWidget* page)
                     .configureView =
                         [this](VersionView& view) {
                           tool_.input = PolylineTool::Input::Click;
-                          kind_.palette().setViewTool(view, tool_,
-                                                      {.cursor = crCrosshair, .autoCursors = false,
-                                                       .menus = ievLayerEditing | ievLayerSelection,
-                                                       .hint = pathHint()},
-                                                      true);
+                          kind_.showTool(view, tool_, pathHint(), true);
                         }});
 }
 

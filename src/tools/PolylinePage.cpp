@@ -11,7 +11,6 @@
 #include "core/VersionView.h"
 #include "core/Workspace.h"
 #include "engine/render/VectorPoints.h"
-#include "engine/view/ToolCursors.h"
 #include "engine/widgets/ColorButton.h"
 #include "settings/MainSettings.h"
 #include "settings/Translation.h"
@@ -85,11 +84,7 @@ PolylinePage::PolylinePage(Workspace& workspace, ToolPalette& palette, QWidget* 
                           btnFinish1->setEnabled(false);
                           const bool click = kind_.workspace().settings().fCurrentPolylineInputMethod == 0;
                           tool_.input = click ? PolylineTool::Input::Click : PolylineTool::Input::Freehand;
-                          kind_.palette().setViewTool(view, tool_,
-                                                      {.cursor = crCrosshair, .autoCursors = false,
-                                                       .menus = ievLayerEditing | ievLayerSelection,
-                                                       .hint = polylineHint()},
-                                                      click);
+                          kind_.showTool(view, tool_, polylineHint(), click);
                         }});
 }
 

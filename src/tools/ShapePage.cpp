@@ -10,7 +10,6 @@
 #include "core/VersionView.h"
 #include "core/Workspace.h"
 #include "engine/render/ShapePaths.h"
-#include "engine/view/ToolCursors.h"
 #include "engine/widgets/ColorButton.h"
 #include "settings/MainSettings.h"
 #include "tools/GradientList.h"
@@ -61,14 +60,7 @@ ShapePage::ShapePage(Workspace& workspace, ToolPalette& palette, QWidget* page)
   connect(btnShapeDeselectAll, &QPushButton::clicked, this, [this] { kind_.deselectAll(); });
   palette.setSteps(ToolId::Shape, {.copyFromSelectedLayer = [this] { copyFromSelectedLayer(); },
                                    .fillPage = [this] { fill(); },
-                                   .configureView =
-                                       [this](VersionView& view) {
-                                         kind_.palette().setViewTool(
-                                             view, tool_,
-                                             {.cursor = crCrosshair, .autoCursors = false,
-                                              .menus = ievLayerEditing | ievLayerSelection},
-                                             false);
-                                       }});
+                                   .configureView = [this](VersionView& view) { kind_.showTool(view, tool_); }});
 }
 
 void ShapePage::build(QWidget* page) {

@@ -17,7 +17,6 @@
 #include "core/Prompter.h"
 #include "core/VersionView.h"
 #include "core/Workspace.h"
-#include "engine/view/ToolCursors.h"
 #include "engine/widgets/ColorButton.h"
 #include "settings/MainSettings.h"
 #include "settings/Translation.h"
@@ -149,14 +148,7 @@ TextPage::TextPage(Workspace& workspace, ToolPalette& palette, QWidget* page)
   palette.setSteps(ToolId::Text,
                    {.copyFromSelectedLayer = [this] { copyFromSelectedLayer(); },
                     .fillPage = [this] { fillPage(); },
-                    .configureView =
-                        [this](VersionView& view) {
-                          palette_.setViewTool(view, tool_,
-                                               {.cursor = crCrosshair,
-                                                .autoCursors = false,
-                                                .menus = ievLayerEditing | ievLayerSelection},
-                                               false);
-                        },
+                    .configureView = [this](VersionView& view) { kind_.showTool(view, tool_); },
                     .pushSettings =
                         [this] {
                           pushing_ = true;
