@@ -48,6 +48,9 @@ std::optional<int> integerOf(const QString& text) {
 LayerTransformCommands::LayerTransformCommands(Workspace& workspace, ToolPalette& palette, QObject* parent)
     : QObject(parent), workspace_(workspace), palette_(palette), rotateTool_(std::make_unique<BackgroundRotateTool>()) {
   setObjectName("LayerTransformCommands");
+  rotateTool_->turnFailed = [] {
+    ShowTranslatedMessage(TranslateText("The picture is too large to be turned."), MessageKind::Warning, mbOK);
+  };
 }
 
 LayerTransformCommands::~LayerTransformCommands() {

@@ -64,7 +64,10 @@ void BackgroundRotateTool::release(const ToolInput& input) {
   try {
     turnBackground(*stack, angle_);
   } catch (const std::exception&) {
-    return;  // too large or out of memory: the open step puts the picture back
+    // Too large or out of memory: the open step puts the picture back.
+    change = {};
+    if (turnFailed) turnFailed();
+    return;
   }
   if (change.isOpen()) change.commit();
   view()->updateImage();

@@ -4,6 +4,8 @@
 // the release applies the turn as one step, the canvas grown to hold the whole turned
 // picture with transparent corners and the other layers kept where they were on it.
 // Escape during the drag drops the turn.
+#include <functional>
+
 #include <QImage>
 #include <QPointF>
 
@@ -27,6 +29,10 @@ class BackgroundRotateTool : public ViewTool {
   void paintOverlay(QPainter& painter) const override;
   QCursor cursor(const QPoint& at) const override;
   void cancel() override;
+
+  // Told when a released turn could not be made (too large for the memory); the picture
+  // is then as it was.
+  std::function<void()> turnFailed;
 
  protected:
   void detaching() override;
