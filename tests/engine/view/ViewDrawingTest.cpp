@@ -448,8 +448,9 @@ TEST(ViewDrawing, ALineLayerDrawnZoomedOutLiesWhereItLiesOnThePicture) {
     const QRgb p = drawn.pixel(x, y);
     return qAlpha(p) > 128 && qRed(p) > 200 && qBlue(p) < 80;
   };
-  EXPECT_TRUE(red(140, 90));  // the far end's circle
-  EXPECT_FALSE(red(148, 98));
+  auto inked = [&](int x, int y) { return qAlpha(drawn.pixel(x, y)) > 128; };
+  EXPECT_TRUE(inked(140, 90));  // the far end's circle (filled white, outlined red)
+  EXPECT_FALSE(inked(148, 98));
   int across = 0;  // the line's ink in the column through its middle
   for (int y = 0; y < drawn.height(); ++y) across += red(75, y);
   EXPECT_GE(across, 1);
