@@ -1,7 +1,7 @@
 // `tools_screenshots OUTDIR`: the real window with the example photo open, as PNG files
 // in OUTDIR: the tool palette with its icons, the layer tool on a turned layer with its
 // grips, the ruler measuring an angle, the zoom tool's rubber band, a perspective crop
-// with a corner dragged and a 12-grip warp being dragged.
+// with a corner dragged and its result, and a 12-grip warp being dragged.
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -11,6 +11,7 @@
 
 #include "app/DarkStyle.h"
 #include "app/LumoraMainForm.h"
+#include "core/MainActions.h"
 #include "core/Forms.h"
 #include "core/VersionView.h"
 #include "engine/io/ImageFile.h"
@@ -98,7 +99,11 @@ int main(int argc, char** argv) {
   drag({300, 250}, {1700, 1150});
   drag({1700, 250}, {1500, 400});
   ok &= saveScreenshot(window, out.filePath("crop_perspective.png"));
-  QTest::keyClick(surface, Qt::Key_Escape);
+  QTest::keyClick(surface, Qt::Key_Return);
+  view->fit();
+  ok &= saveScreenshot(window, out.filePath("crop_perspective_after.png"));
+  window.actions().action("ActionUndo")->trigger();
+  view->fit();
 
   // A warp with 12 grips: the area chosen, the top side's first third pulled up and the
   // right side's lower third pushed in, the preview showing the bent picture.
