@@ -1,5 +1,6 @@
 #include "layers/LayerMasks.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 
@@ -12,10 +13,12 @@
 #include "engine/io/ImageFile.h"
 #include "engine/layers/LayerArrange.h"
 #include "engine/layers/LayerKinds.h"
+#include "engine/widgets/ColorButton.h"
 #include "filecommands/FileCommands.h"
 #include "layers/LayerCommands.h"
 #include "layers/NewLayers.h"
 #include "settings/Translation.h"
+#include "tools/BrushPage.h"
 #include "tools/ToolPalette.h"
 
 namespace lumo {
@@ -93,8 +96,14 @@ void LayerMasks::ActionLayerMaskAddEmptyExecute() {
     mask->fMaskInverted = true;
     return mask;
   });
-  // The brush paints the mask in white; it is chosen once it is there.
+  // The brush paints the mask in white; it is chosen once it is there, with the solid
+  // type applied and white as the shared colour.
   palette_.chooseTool(ToolId::Brush);
+  BrushPage& brush = palette_.brushPage();
+  brush.cmbBrushType->setCurrentIndex(0);
+  brush.cmbBrushTypeChange();
+  brush.btnBrushSolidColor->setColor(clWhite);
+  brush.btnBrushSolidColorChange();
 }
 
 void LayerMasks::ActionLayerMaskAddGradientExecute() {

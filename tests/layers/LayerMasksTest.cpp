@@ -15,8 +15,15 @@ TEST_F(LayerMasksTest, AnEmptyMaskGoesAboveEachSelectedLayerWithAGroupOfItsOwn) 
   open();
   addNamedLayers(2);
   select({1, 2});
+  MainSettings& settings = window().settings();
+  settings.fCurrentBrushType = 2;
+  settings.fCurrentBrushColor = 0x0000FF;
   run("ActionLayerMaskAddEmpty");
   ASSERT_EQ(layers().count(), 5);
+  // The brush is chosen, solid and white.
+  EXPECT_EQ(window().toolPalette().currentTool(), ToolId::Brush);
+  EXPECT_EQ(settings.fCurrentBrushType, 0);
+  EXPECT_EQ(settings.fCurrentBrushColor, TColor(0xFFFFFF));
   for (int mask : {2, 4}) {
     const auto* image = layerAs<ImageLayer>(&layers().at(mask));
     ASSERT_TRUE(image) << mask;
