@@ -215,6 +215,13 @@ TextPage::FontRows TextPage::buildFontRows(const char* cardName, const char* fon
   return rows;
 }
 
+// The labels of the narrow panel take two lines rather than being cut.
+static void wrapLabels(QGridLayout* grid) {
+  for (int row = 0; row < grid->rowCount(); ++row)
+    if (QLayoutItem* item = grid->itemAtPosition(row, 0))
+      if (auto* label = qobject_cast<QLabel*>(item->widget())) label->setWordWrap(true);
+}
+
 QWidget* TextPage::buildHeadline() {
   const FontRows rows =
       buildFontRows("CardTextHeadline", "cmbFontName", "edtFontSize", {"btnFontStyleBold", "btnFontStyleItalic", "btnFontStyleUnderline"});
@@ -227,17 +234,19 @@ QWidget* TextPage::buildHeadline() {
   chTextFill = captioned(new QCheckBox(card), "Fill with:");
   chTextFill->setObjectName("chTextFill");
   btnFontColor1 = pageColourButton(card, "btnFontColor1");
-  grid->addWidget(chTextFill, 3, 0);
-  grid->addWidget(btnFontColor1, 3, 1);
+  // The check box has a row of its own, its two colours the row below: the panel is narrow.
+  grid->addWidget(chTextFill, 3, 0, 1, 3);
+  grid->addWidget(btnFontColor1, 4, 1);
   cmbFontGradient = new GradientList(card, "cmbFontGradient");
   setAccessibleKey(cmbFontGradient, "Gradient:");
   btnFontColor2 = pageColourButton(card, "btnFontColor2");
-  grid->addWidget(btnFontColor2, 3, 2);
-  lblFontGradient = labelledRow(grid, 4, "Gradient:", cmbFontGradient);
+  grid->addWidget(btnFontColor2, 4, 2);
+  lblFontGradient = labelledRow(grid, 5, "Gradient:", cmbFontGradient);
   lblFontGradient->setObjectName("lblFontGradient");
-  edtFontBorderWidth = addNumericEdit(grid, 5, "edtFontBorderWidth", workspace_);
+  edtFontBorderWidth = addNumericEdit(grid, 6, "edtFontBorderWidth", workspace_);
   btnFontBorderColor = pageColourButton(card, "btnFontBorderColor");
-  labelledRow(grid, 6, "Border Color:", btnFontBorderColor);
+  labelledRow(grid, 7, "Border Color:", btnFontBorderColor);
+  wrapLabels(grid);
 
   auto applies = [this] { return kind_.handles(); };
   MainSettings& s = workspace_.settings();
@@ -266,6 +275,7 @@ QWidget* TextPage::buildFormatted() {
   styles->addStretch();
 
   auto* paragraph = new QHBoxLayout;
+  paragraph->setSpacing(2);  // six buttons in the narrow panel
   btnFormattedTextAlignLeft = toggleButton(card, "btnFormattedTextAlignLeft", "Align Left");
   btnFormattedTextAlignRight = toggleButton(card, "btnFormattedTextAlignRight", "Align Right");
   btnFormattedTextAlignCenter = toggleButton(card, "btnFormattedTextAlignCenter", "Center");
@@ -291,6 +301,7 @@ QWidget* TextPage::buildFormatted() {
   cmbFormattedLineSpacing->addItems({QStringLiteral("1x"), QStringLiteral("1.5x"), QStringLiteral("2x")});
   setAccessibleKey(cmbFormattedLineSpacing, "Line Spacing:");
   labelledRow(grid, 4, "Line Spacing:", cmbFormattedLineSpacing);
+  wrapLabels(grid);
   return card;
 }
 
