@@ -17,6 +17,7 @@
 #include "tools/NumericEditTable.h"
 #include "tools/PageTexts.h"
 #include "tools/ToolPalette.h"
+#include "tools/VectorPageParts.h"
 
 namespace lumo {
 
@@ -32,10 +33,7 @@ ClonePage::ClonePage(Workspace& workspace, ToolPalette& palette, QWidget* page)
   layout->addLayout(top);
   cmbCloneShape = listOf(page, "cmbCloneShape", {"Circle", "Rectangle"});
   setAccessibleKey(cmbCloneShape, "Shape:");
-  auto* shapeLabel = captioned(new QLabel(page), "Shape:");
-  shapeLabel->setBuddy(cmbCloneShape);
-  top->addWidget(shapeLabel, 0, 0);
-  top->addWidget(cmbCloneShape, 0, 1);
+  labelledRow(top, 0, "Shape:", cmbCloneShape);
   layout->addWidget(captioned(new QLabel(page), "Size:"));
   auto* size = new QGridLayout;
   layout->addLayout(size);

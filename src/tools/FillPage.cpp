@@ -18,6 +18,7 @@
 #include "tools/NumericEdit.h"
 #include "tools/PageTexts.h"
 #include "tools/ToolPalette.h"
+#include "tools/VectorPageParts.h"
 
 namespace lumo {
 
@@ -30,10 +31,7 @@ FillPage::FillPage(Workspace& workspace, ToolPalette& palette, QWidget* page)
   layout->addLayout(top);
   cmbFillType = listOf(page, "cmbFillType", {"Color Fill", "Alpha Fill"});
   setAccessibleKey(cmbFillType, "Type:");
-  auto* typeLabel = captioned(new QLabel(page), "Type:");
-  typeLabel->setBuddy(cmbFillType);
-  top->addWidget(typeLabel, 0, 0);
-  top->addWidget(cmbFillType, 0, 1);
+  labelledRow(top, 0, "Type:", cmbFillType);
   CardPanelFill = new QStackedWidget(page);
   CardPanelFill->setObjectName("CardPanelFill");
   CardPanelFill->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
