@@ -6,6 +6,9 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 PREFIX     ?= /usr/local
 CONFIGURE   = cmake -S . -G Ninja -Wno-dev
+# Line tables are all the debug information the builds keep: enough for stack traces and
+# the sanitizers' reports, and much quicker to compile and link than full information.
+RELEASE     = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 
 .PHONY: deps build run test test-asan bench fuzz install package clean
 
@@ -13,7 +16,7 @@ deps:
 	@bash scripts/install-deps.sh
 
 build: deps
-	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@$(CONFIGURE) -B $(BUILD) $(RELEASE) >/dev/null
 	cmake --build $(BUILD)
 
 run: build
@@ -27,7 +30,7 @@ test: build
 # The engine and document tests again, under AddressSanitizer and UBSan; only the tests
 # and what they run are built there.
 test-asan: deps
-	@$(CONFIGURE) -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DLUMO_SANITIZE=ON >/dev/null
+	@$(CONFIGURE) -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DLUMO_SANITIZE=ON >/dev/null
 	cmake --build $(ASAN_BUILD) --target lumo_tests
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j2
 
@@ -35,7 +38,7 @@ test-asan: deps
 # unless another is asked for, so that no screen is needed.
 bench:
 	@bash scripts/install-deps.sh --bench
-	@$(CONFIGURE) -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMO_BENCH=ON >/dev/null
+	@$(CONFIGURE) -B $(BENCH_BUILD) $(RELEASE) -DLUMO_BENCH=ON >/dev/null
 	cmake --build $(BENCH_BUILD) --target benchmarks
 	@for b in $(BENCH_BUILD)/bench/bench_*; do \
 	  [ -x "$$b" ] && QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} "$$b" || exit 1; \
@@ -43,7 +46,7 @@ bench:
 
 # Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS.
 fuzz: deps
-	@CC=clang CXX=clang++ $(CONFIGURE) -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMO_FUZZ=ON >/dev/null
+	@CC=clang CXX=clang++ $(CONFIGURE) -B $(FUZZ_BUILD) $(RELEASE) -DLUMO_FUZZ=ON >/dev/null
 	cmake --build $(FUZZ_BUILD)
 	@for f in $(FUZZ_BUILD)/fuzz/fuzz_*; do \
 	  name=$$(basename $$f); mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
@@ -54,7 +57,7 @@ fuzz: deps
 # Installs into PREFIX (bin/, share/lumora/, the desktop's folders), then refreshes the
 # desktop's caches of file types, entries and icons there. With DESTDIR it only stages.
 install: deps
-	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@$(CONFIGURE) -B $(BUILD) $(RELEASE) >/dev/null
 	cmake --build $(BUILD) --target install_parts
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 	@if [ -z "$(DESTDIR)" ]; then \
@@ -66,7 +69,7 @@ install: deps
 # The Debian package of what `make install` installs, under /usr, checked by lintian.
 package:
 	@bash scripts/install-deps.sh --package
-	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@$(CONFIGURE) -B $(BUILD) $(RELEASE) >/dev/null
 	cmake --build $(BUILD) --target install_parts
 	rm -rf $(BUILD)/package
 	cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package
