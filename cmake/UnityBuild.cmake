@@ -5,6 +5,11 @@
 option(LUMO_UNITY "Compile the sources in batches" ON)
 set(CMAKE_UNITY_BUILD ${LUMO_UNITY})
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+if(LUMO_UNITY)
+  # Inside a batch every source counts as an included header, so GCC would warn of each
+  # class that holds a type of its own file's anonymous namespace.
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+endif()
 
 # Called last: the sources named in separate-sources.txt keep a translation unit of their
 # own, because their file-local helpers share names with another file's, or the headers

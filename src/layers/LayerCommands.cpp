@@ -27,11 +27,6 @@ namespace lumo {
 
 namespace {
 
-bool isPath(const Layer& layer) {
-  const auto* polyline = layerAs<PolylineLayer>(&layer);
-  return polyline && polyline->fIsPath;
-}
-
 // The caption of a document's tab: an image file's name without its extension, a
 // project's or a new picture's name as it stands.
 QString documentCaption(const Document& document) {

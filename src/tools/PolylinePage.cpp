@@ -101,16 +101,10 @@ void PolylinePage::build(QWidget* page) {
   chPolylineClosed = captioned(new QCheckBox(page), "Closed");
   chPolylineClosed->setObjectName("chPolylineClosed");
   grid->addWidget(chPolylineClosed, 3, 0, 1, 3);
-  chPolylineFill = captioned(new QCheckBox(page), "Fill");
-  chPolylineFill->setObjectName("chPolylineFill");
-  grid->addWidget(chPolylineFill, 4, 0, 1, 3);
-  btnPolylineFillColor1 = pageColourButton(page, "btnPolylineFillColor1");
-  labelledRow(grid, 5, "Fill color:", btnPolylineFillColor1);
-  cmbPolylineFillGradient = new GradientList(page, "cmbPolylineFillGradient");
-  setAccessibleKey(cmbPolylineFillGradient, "Gradient:");
-  lbPolylineFillGradient = labelledRow(grid, 6, "Gradient:", cmbPolylineFillGradient);
-  btnPolylineFillColor2 = pageColourButton(page, "btnPolylineFillColor2");
-  lbPolylineEndColor = labelledRow(grid, 7, "End Color:", btnPolylineFillColor2);
+  const FillRows fill =
+      fillRows(grid, 4, {"chPolylineFill", "btnPolylineFillColor1", "cmbPolylineFillGradient", "btnPolylineFillColor2"});
+  chPolylineFill = fill.fill, btnPolylineFillColor1 = fill.colour, btnPolylineFillColor2 = fill.endColour;
+  cmbPolylineFillGradient = fill.gradient, lbPolylineFillGradient = fill.gradientLabel, lbPolylineEndColor = fill.endLabel;
   btnFinish1 = pageButton(page, "btnFinish1", "Finish");
   btnFinish1->setEnabled(false);
   layout->addWidget(btnFinish1);

@@ -1,11 +1,13 @@
 #include "tools/VectorPageParts.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 
 #include "core/Prompter.h"
 #include "engine/widgets/ColorButton.h"
+#include "tools/GradientList.h"
 #include "tools/PageTexts.h"
 
 namespace lumo {
@@ -29,6 +31,22 @@ QPushButton* pageButton(QWidget* parent, const char* name, const char* key) {
   auto* button = captioned(new QPushButton(parent), key);
   button->setObjectName(QString::fromUtf8(name));
   return button;
+}
+
+FillRows fillRows(QGridLayout* grid, int line, const FillRowNames& names) {
+  QWidget* page = grid->parentWidget();
+  FillRows rows{};
+  rows.fill = captioned(new QCheckBox(page), "Fill");
+  rows.fill->setObjectName(QString::fromUtf8(names.fill));
+  grid->addWidget(rows.fill, line, 0, 1, 3);
+  rows.colour = pageColourButton(page, names.colour);
+  labelledRow(grid, line + 1, "Fill color:", rows.colour);
+  rows.gradient = new GradientList(page, names.gradient);
+  setAccessibleKey(rows.gradient, "Gradient:");
+  rows.gradientLabel = labelledRow(grid, line + 2, "Gradient:", rows.gradient);
+  rows.endColour = pageColourButton(page, names.endColour);
+  rows.endLabel = labelledRow(grid, line + 3, "End Color:", rows.endColour);
+  return rows;
 }
 
 }  // namespace lumo

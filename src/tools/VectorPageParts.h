@@ -2,6 +2,7 @@
 // Pieces the option pages of the vector tools are built from.
 #include <QString>
 
+class QCheckBox;
 class QGridLayout;
 class QPushButton;
 class QWidget;
@@ -9,6 +10,7 @@ class QWidget;
 namespace lumo {
 
 class ColorButton;
+class GradientList;
 
 // A colour button named `name` that asks for its colour through the prompter.
 ColorButton* pageColourButton(QWidget* parent, const char* name);
@@ -16,5 +18,20 @@ ColorButton* pageColourButton(QWidget* parent, const char* name);
 QWidget* labelledRow(QGridLayout* grid, int line, const char* key, QWidget* buddy);
 // A push button named `name` with the caption `key`.
 QPushButton* pageButton(QWidget* parent, const char* name, const char* key);
+
+// The fill rows of the shape and polyline pages, from `line` of `grid` on: the "Fill"
+// check box, the fill colour, the gradient and the gradient's end colour.
+struct FillRows {
+  QCheckBox* fill;
+  ColorButton* colour;
+  QWidget* gradientLabel;
+  GradientList* gradient;
+  QWidget* endLabel;
+  ColorButton* endColour;
+};
+struct FillRowNames {
+  const char *fill, *colour, *gradient, *endColour;
+};
+FillRows fillRows(QGridLayout* grid, int line, const FillRowNames& names);
 
 }  // namespace lumo

@@ -122,7 +122,7 @@ void roundCorners(Bitmap& bitmap, int rx, int ry) {
       const double keep = coverage(rx - (x + 0.5), dy);
       if (keep >= 1) continue;
       // The four corners mirror each other.
-      for (const auto [px, py] : {std::pair{x, y}, std::pair{w - 1 - x, y}, std::pair{x, h - 1 - y},
+      for (const auto& [px, py] : {std::pair{x, y}, std::pair{w - 1 - x, y}, std::pair{x, h - 1 - y},
                                   std::pair{w - 1 - x, h - 1 - y}}) {
         uint8_t& a = bitmap.mutableAlphaScanline(py)[px];
         a = uint8_t(std::lround(a * keep));

@@ -17,6 +17,20 @@ namespace {
 // What is known of each pixel while the region grows.
 enum : uint8_t { kUnread = 0, kOutside, kSimilar, kFilled };
 
+// Judges `n` 24-bit pixels from `p` against the seed's blue, green and red levels: the
+// largest channel distance within `tolerance` is similar. Written so that the compiler
+// turns it into vector code, sixteen or thirty-two pixels at a time.
+[[gnu::target_clones("default", "avx2"), gnu::optimize("-fvect-cost-model=dynamic")]]
+void judgePlain(const uint8_t* __restrict p, uint8_t* __restrict states, int n, const uint8_t* seed, uint8_t tolerance) {
+  const uint8_t b0 = seed[0], g0 = seed[1], r0 = seed[2];
+  for (int x = 0; x < n; ++x) {
+    const uint8_t b = p[3 * x], g = p[3 * x + 1], r = p[3 * x + 2];
+    const uint8_t db = b > b0 ? b - b0 : b0 - b, dg = g > g0 ? g - g0 : g0 - g, dr = r > r0 ? r - r0 : r0 - r;
+    const uint8_t most = std::max(std::max(db, dg), dr);
+    states[x] = uint8_t(kOutside + (most <= tolerance));
+  }
+}
+
 class Region {
  public:
   Region(const Bitmap& bitmap, const SelectionMask* selection, const BitmapPlacement& placement, int tolerance)
@@ -26,28 +40,24 @@ class Region {
         run_(bitmap),
         w_(bitmap.width()),
         tolerance_(std::clamp(tolerance, 0, 255)),
+        blocks_((bitmap.width() + kBlock - 1) / kBlock),
         state_(size_t(bitmap.width()) * size_t(bitmap.height()), kUnread),
-        px_(size_t(bitmap.width())) {}
+        judged_(size_t(blocks_) * size_t(bitmap.height()), 0),
+        px_(size_t(kBlock)) {}
 
-  // The states of row `y`, read and judged the first time it is asked for.
-  uint8_t* row(int y) {
-    uint8_t* s = state_.data() + size_t(y) * size_t(w_);
-    if (s[0] != kUnread) return s;
-    if (plain()) {
-      // The common case compared byte by byte, without the 16-bit round trip: each
-      // channel's table turns kOutside into kSimilar for the levels near the seed's.
-      const uint8_t* p = b_.scanline(y);
-      for (int x = 0; x < w_; ++x, p += 3) s[x] = uint8_t(kOutside ^ (near_[0][p[0]] & near_[1][p[1]] & near_[2][p[2]]));
-      return s;
+  // The states of row `y`; only the blocks passed to judge() hold their verdicts.
+  uint8_t* row(int y) { return state_.data() + size_t(y) * size_t(w_); }
+
+  // Judges pixels `l` ... `r` of row `y`, a block of kBlock pixels at a time, each block
+  // the first time the search reaches it: a region that stays in part of the picture
+  // never reads the rest of its rows.
+  void judge(int y, int l, int r) {
+    uint8_t* done = judged_.data() + size_t(y) * size_t(blocks_);
+    for (int b = l / kBlock, last = r / kBlock; b <= last; ++b) {
+      if (done[b]) continue;
+      done[b] = 1;
+      judgeRun(y, b * kBlock, std::min(w_, (b + 1) * kBlock));
     }
-    run_.read(b_.scanline(y), b_.hasAlpha() ? b_.alphaScanline(y) : nullptr, 0, w_, px_.data());
-    for (int x = 0; x < w_; ++x) {
-      const PaintPixel& p = px_[size_t(x)];
-      const bool near = std::abs(eight(p.r) - seed_[0]) <= tolerance_ && std::abs(eight(p.g) - seed_[1]) <= tolerance_ &&
-                        std::abs(eight(p.b) - seed_[2]) <= tolerance_ && std::abs(int(p.a) - seed_[3]) <= tolerance_;
-      s[x] = near && selected(x, y) ? kSimilar : kOutside;
-    }
-    return s;
   }
 
   // The states, for the caller to keep once the region has grown.
@@ -57,8 +67,7 @@ class Region {
     PaintPixel p;
     run_.read(b_.scanline(at.y()), b_.hasAlpha() ? b_.alphaScanline(at.y()) : nullptr, at.x(), 1, &p);
     seed_[0] = eight(p.r), seed_[1] = eight(p.g), seed_[2] = eight(p.b), seed_[3] = p.a;
-    for (int v = 0; v < 256; ++v)
-      for (int k = 0; k < 3; ++k) near_[k][v] = std::abs(v - seed_[2 - k]) <= tolerance_ ? uint8_t(kSimilar ^ kOutside) : 0;
+    for (int k = 0; k < 3; ++k) seedBgr_[k] = uint8_t(seed_[2 - k]);
   }
 
   // 24-bit pixels without alpha, filled wherever similar: compared and painted byte by byte.
@@ -77,19 +86,65 @@ class Region {
   }
 
  private:
+  static constexpr int kBlock = 64;
   static int eight(uint16_t v) { return (v + 128) / 257; }
   bool selected(int x, int y) const { return coverage(x, y) != 0; }
+
+  void judgeRun(int y, int from, int to) {
+    uint8_t* s = row(y);
+    if (plain()) {  // the common case, compared byte by byte without the 16-bit round trip
+      judgePlain(b_.scanline(y) + 3 * size_t(from), s + from, to - from, seedBgr_, uint8_t(tolerance_));
+      return;
+    }
+    run_.read(b_.scanline(y), b_.hasAlpha() ? b_.alphaScanline(y) : nullptr, from, to - from, px_.data());
+    for (int x = from; x < to; ++x) {
+      const PaintPixel& p = px_[size_t(x - from)];
+      const bool near = std::abs(eight(p.r) - seed_[0]) <= tolerance_ && std::abs(eight(p.g) - seed_[1]) <= tolerance_ &&
+                        std::abs(eight(p.b) - seed_[2]) <= tolerance_ && std::abs(int(p.a) - seed_[3]) <= tolerance_;
+      s[x] = near && selected(x, y) ? kSimilar : kOutside;
+    }
+  }
 
   const Bitmap& b_;
   const SelectionMask* selection_;
   const BitmapPlacement& placement_;
   PixelRun run_;
-  int w_, tolerance_;
+  int w_, tolerance_, blocks_;
   int seed_[4] = {};
-  uint8_t near_[3][256] = {};  // blue, green, red
+  uint8_t seedBgr_[3] = {};
   std::vector<uint8_t> state_;
+  std::vector<uint8_t> judged_;  // a flag per block of each row
   std::vector<PaintPixel> px_;
 };
+
+// Runs of similar states found eight at a time: the first position from `x` on, below
+// `end`, that is not similar; and the lowest position down from `x`, not below `begin`,
+// from which on up to `x` everything is similar.
+constexpr uint64_t kAllSimilar = 0x0202020202020202ull;
+static_assert(kSimilar == 2);
+
+int similarEnd(const uint8_t* s, int x, int end) {
+  for (uint64_t v; x + 8 <= end; x += 8) {
+    std::memcpy(&v, s + x, 8);
+    if ((v ^= kAllSimilar) != 0) return x + (__builtin_ctzll(v) >> 3);
+  }
+  while (x < end && s[x] == kSimilar) ++x;
+  return x;
+}
+
+int similarStart(const uint8_t* s, int x, int begin) {
+  for (uint64_t v; x - 8 >= begin; x -= 8) {
+    std::memcpy(&v, s + x - 8, 8);
+    if ((v ^= kAllSimilar) != 0) return x - (__builtin_clzll(v) >> 3);
+  }
+  while (x > begin && s[x - 1] == kSimilar) --x;
+  return x;
+}
+
+// The states become a mask: filled pixels 255, all others 0.
+[[gnu::optimize("-fvect-cost-model=dynamic")]] void statesToMask(uint8_t* s, size_t n) {
+  for (size_t i = 0; i < n; ++i) s[i] = uint8_t(-int(s[i] == kFilled));
+}
 
 struct Span {
   int y, left, right;  // a run of row y to look beside, inclusive
@@ -102,11 +157,20 @@ template <class OnRun>
 void grow(Region& region, const QPoint& seed, int w, int h, std::vector<int>& first, std::vector<int>& last,
           OnRun&& onRun) {
   std::vector<Span> pending;
+  constexpr int kStep = 256;  // how far a run's end is judged ahead at a time
   auto fillRun = [&](int y, int x) {
     uint8_t* s = region.row(y);
     int l = x, r = x;
-    while (l > 0 && s[l - 1] == kSimilar) --l;
-    while (r + 1 < w && s[r + 1] == kSimilar) ++r;
+    for (int stop = l; l > 0 && l == stop;) {
+      stop = std::max(0, l - kStep);
+      region.judge(y, stop, l - 1);
+      l = similarStart(s, l, stop);
+    }
+    for (int stop = r; r + 1 < w && r == stop;) {
+      stop = std::min(w - 1, r + kStep);
+      region.judge(y, r + 1, stop);
+      r = similarEnd(s, r + 1, stop + 1) - 1;
+    }
     std::fill(s + l, s + r + 1, uint8_t(kFilled));
     first[size_t(y)] = std::min(first[size_t(y)], l);
     last[size_t(y)] = std::max(last[size_t(y)], r);
@@ -120,6 +184,7 @@ void grow(Region& region, const QPoint& seed, int w, int h, std::vector<int>& fi
     pending.pop_back();
     for (const int y : {span.y - 1, span.y + 1}) {
       if (y < 0 || y >= h) continue;
+      region.judge(y, span.left, span.right);
       const uint8_t* s = region.row(y);
       // memchr finds the next similar pixel many bytes at a time.
       for (int x = span.left; x <= span.right; ++x) {
@@ -141,16 +206,11 @@ SelectionMask similarRegion(const Bitmap& bitmap, const QPoint& seed, int tolera
   const BitmapPlacement placement(plain, w, h);
   Region region(bitmap, nullptr, placement, tolerance);
   region.setSeed(seed);
-  region.row(seed.y());
+  region.judge(seed.y(), seed.x(), seed.x());
   std::vector<int> first(static_cast<size_t>(h), w), last(static_cast<size_t>(h), -1);
   grow(region, seed, w, h, first, last, [](int, int, int) {});
-  // The states become the coverage in place: filled pixels 255, all others 0.
   std::vector<uint8_t> states = region.takeStates();
-  for (int y = 0; y < h; ++y) {
-    uint8_t* s = states.data() + size_t(y) * size_t(w);
-    if (s[0] == kUnread) continue;  // a row never read holds zeros
-    for (int x = 0; x < w; ++x) s[x] = s[x] == kFilled ? 255 : 0;
-  }
+  statesToMask(states.data(), states.size());
   return SelectionMask(w, h, std::move(states));
 }
 
@@ -162,6 +222,7 @@ QRect floodFill(ImageLayer& layer, const QPoint& seed, const SelectionMask* sele
   const BitmapPlacement placement(layer, b.width(), b.height());
   Region region(b, selection, placement, options.tolerance);
   region.setSeed(seed);
+  region.judge(seed.y(), seed.x(), seed.x());
   if (region.row(seed.y())[seed.x()] != kSimilar) return {};
 
   const bool alphaFill = options.mode == FillMode::Alpha;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,56 @@ TEST(FloodFill, FillsTheFourConnectedRegionOfSimilarColour) {
     for (const QRect& r : runs) reported |= r;
     EXPECT_EQ(reported, changed);
     EXPECT_TRUE(imageAt(stack).Changed);
+  }
+}
+
+// The region by a plain breadth-first search, pixel by pixel: what the run search must match.
+std::vector<uint8_t> regionByPixels(const Bitmap& b, QPoint seed, int tolerance) {
+  const int w = b.width(), h = b.height();
+  std::vector<uint8_t> in(size_t(w) * size_t(h), 0);
+  const Rgb s = rgbAt(b, seed.x(), seed.y());
+  auto similar = [&](int x, int y) {
+    const Rgb c = rgbAt(b, x, y);
+    return std::abs(c.r - s.r) <= tolerance && std::abs(c.g - s.g) <= tolerance && std::abs(c.b - s.b) <= tolerance;
+  };
+  std::deque<QPoint> todo{seed};
+  in[size_t(seed.y()) * size_t(w) + size_t(seed.x())] = 255;
+  while (!todo.empty()) {
+    const QPoint p = todo.front();
+    todo.pop_front();
+    for (const QPoint n : {p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)}) {
+      if (n.x() < 0 || n.y() < 0 || n.x() >= w || n.y() >= h) continue;
+      uint8_t& mark = in[size_t(n.y()) * size_t(w) + size_t(n.x())];
+      if (mark || !similar(n.x(), n.y())) continue;
+      mark = 255;
+      todo.push_back(n);
+    }
+  }
+  return in;
+}
+
+// Wide rows (not a multiple of the search's blocks or words) with walls sprinkled at a
+// given density: sparse walls leave long runs, dense ones a ragged region.
+TEST(FloodFill, TheRunSearchMatchesAPixelByPixelSearchOnWideRows) {
+  constexpr int kW = 701, kH = 40;
+  for (const int wallsPerMille : {5, 150, 400}) {
+    LayerStack stack = paintStack(kW, kH);
+    Bitmap& b = imageAt(stack).bitmap;
+    uint32_t state = uint32_t(wallsPerMille);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        state = state * 1664525u + 1013904223u;
+        const int level = (state >> 8) % 1000 < uint32_t(wallsPerMille) ? 200 : int((state >> 20) % 40);
+        setRgb(b, x, y, {level, level / 2, 40 - level % 40});
+      }
+    for (const QPoint seed : {QPoint(0, 0), QPoint(350, 20), QPoint(kW - 1, kH - 1), QPoint(64, 7)})
+      for (const int tolerance : {0, 20, 45}) {
+        const SelectionMask mask = similarRegion(b, seed, tolerance);
+        std::vector<uint8_t> got;
+        for (int y = 0; y < kH; ++y) got.insert(got.end(), mask.row(y), mask.row(y) + kW);
+        EXPECT_EQ(got, regionByPixels(b, seed, tolerance))
+            << "walls " << wallsPerMille << " seed " << seed.x() << "," << seed.y() << " tolerance " << tolerance;
+      }
   }
 }
 

@@ -117,7 +117,9 @@ TEST(RetouchStroke, EachModeChangesOnlyItsFootprintAndInItsDirection) {
       const Bitmap& before = imageAt(original).bitmap;
       for (int y = 0; y < kSide; ++y)
         for (int x = 0; x < kSide; ++x)
-          if (!kFootprint.contains(x, y)) ASSERT_EQ(rgbAt(after, x, y), rgbAt(before, x, y)) << c.name << " " << x << "," << y;
+          if (!kFootprint.contains(x, y)) {
+            ASSERT_EQ(rgbAt(after, x, y), rgbAt(before, x, y)) << c.name << " " << x << "," << y;
+          }
       if (!huge || o.mode == RetouchMode::Brightness || o.mode == RetouchMode::Saturation)
         EXPECT_TRUE(c.direction(statsOf(before, kInside), statsOf(after, kInside))) << c.name;
       else
