@@ -81,6 +81,7 @@ void LinePage::build(QWidget* page) {
   edtCurve = addNumericEdit(grid, 6, "edtCurve", kind_.workspace());
   btnLineDeselectAll = pageButton(page, "btnLineDeselectAll", "Deselect All");
   layout->addWidget(btnLineDeselectAll);
+  wrapLabels(grid);
   layout->addStretch();
 }
 

@@ -110,6 +110,7 @@ void PolylinePage::build(QWidget* page) {
   layout->addWidget(btnFinish1);
   btnPolylineDeselectAll = pageButton(page, "btnPolylineDeselectAll", "Deselect All");
   layout->addWidget(btnPolylineDeselectAll);
+  wrapLabels(grid);
   layout->addStretch();
 }
 

@@ -84,6 +84,7 @@ void ShapePage::build(QWidget* page) {
   cmbShapeGradient = fill.gradient, lbShapeGradient = fill.gradientLabel;
   btnShapeDeselectAll = pageButton(page, "btnShapeDeselectAll", "Deselect All");
   layout->addWidget(btnShapeDeselectAll);
+  wrapLabels(grid);
   layout->addStretch();
 }
 

@@ -215,13 +215,6 @@ TextPage::FontRows TextPage::buildFontRows(const char* cardName, const char* fon
   return rows;
 }
 
-// The labels of the narrow panel take two lines rather than being cut.
-static void wrapLabels(QGridLayout* grid) {
-  for (int row = 0; row < grid->rowCount(); ++row)
-    if (QLayoutItem* item = grid->itemAtPosition(row, 0))
-      if (auto* label = qobject_cast<QLabel*>(item->widget())) label->setWordWrap(true);
-}
-
 QWidget* TextPage::buildHeadline() {
   const FontRows rows =
       buildFontRows("CardTextHeadline", "cmbFontName", "edtFontSize", {"btnFontStyleBold", "btnFontStyleItalic", "btnFontStyleUnderline"});

@@ -27,6 +27,12 @@ QWidget* labelledRow(QGridLayout* grid, int line, const char* key, QWidget* budd
   return label;
 }
 
+void wrapLabels(QGridLayout* grid) {
+  for (int row = 0; row < grid->rowCount(); ++row)
+    if (QLayoutItem* item = grid->itemAtPosition(row, 0))
+      if (auto* label = qobject_cast<QLabel*>(item->widget())) label->setWordWrap(true);
+}
+
 QPushButton* pageButton(QWidget* parent, const char* name, const char* key) {
   auto* button = captioned(new QPushButton(parent), key);
   button->setObjectName(QString::fromUtf8(name));

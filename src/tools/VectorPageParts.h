@@ -16,6 +16,9 @@ class GradientList;
 ColorButton* pageColourButton(QWidget* parent, const char* name);
 // A label with `key` for `buddy` at `line` of `grid`, the control beside it; the label.
 QWidget* labelledRow(QGridLayout* grid, int line, const char* key, QWidget* buddy);
+// The labels in the first column of `grid` take two lines rather than being cut in the
+// narrow panel.
+void wrapLabels(QGridLayout* grid);
 // A push button named `name` with the caption `key`.
 QPushButton* pageButton(QWidget* parent, const char* name, const char* key);
 
