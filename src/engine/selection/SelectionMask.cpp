@@ -1,6 +1,7 @@
 #include "engine/selection/SelectionMask.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include <QImage>
@@ -14,6 +15,28 @@ namespace {
 void combineRow(uint8_t* m, const uint8_t* s, int n, SelectionOp op) {
   for (int x = 0; x < n; ++x)
     m[x] = op == SelectionOp::Add ? std::max(m[x], s[x]) : uint8_t((m[x] * (255 - s[x]) + 127) / 255);
+}
+
+// The first covered position of `r[0 ... n)`, n when none; eight bytes at a time.
+int firstCovered(const uint8_t* r, int n) {
+  int x = 0;
+  for (uint64_t v; x + 8 <= n; x += 8) {
+    std::memcpy(&v, r + x, 8);
+    if (v) return x + (__builtin_ctzll(v) >> 3);
+  }
+  while (x < n && !r[x]) ++x;
+  return x;
+}
+
+// The last covered position of `r[from ... n)`, -1 when none.
+int lastCovered(const uint8_t* r, int from, int n) {
+  int x = n;
+  for (uint64_t v; x - 8 >= from; x -= 8) {
+    std::memcpy(&v, r + x - 8, 8);
+    if (v) return x - 1 - (__builtin_clzll(v) >> 3);
+  }
+  while (x > from && !r[x - 1]) --x;
+  return x > from ? x - 1 : -1;
 }
 
 // Draws `path` with smooth edges into a coverage plane of the rectangle `area`.
@@ -95,12 +118,10 @@ QRect SelectionMask::boundingBox() const {
   int left = width_, right = -1, top = height_, bottom = -1;
   for (int y = 0; y < height_; ++y) {
     const uint8_t* r = row(y);
-    const auto first = std::find_if(r, r + width_, [](uint8_t c) { return c != 0; });
-    if (first == r + width_) continue;
-    const auto last = std::find_if(std::make_reverse_iterator(r + width_), std::make_reverse_iterator(r),
-                                   [](uint8_t c) { return c != 0; });
-    left = std::min(left, int(first - r));
-    right = std::max(right, int(last.base() - r) - 1);
+    const int first = firstCovered(r, width_);
+    if (first == width_) continue;
+    left = std::min(left, first);
+    right = std::max(right, lastCovered(r, first, width_));
     top = std::min(top, y);
     bottom = y;
   }

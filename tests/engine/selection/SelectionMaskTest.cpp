@@ -2,8 +2,31 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace lumo {
 namespace {
+
+// The box is found a word at a time: pixels at word edges, in a row whose width is not
+// a multiple of eight, and faint coverage all count.
+TEST(SelectionMask, TheBoundingBoxTakesEveryCoveredPixel) {
+  struct Case {
+    std::vector<QPoint> covered;
+    QRect box;
+  };
+  const Case cases[] = {
+      {{{0, 0}}, QRect(0, 0, 1, 1)},
+      {{{36, 4}}, QRect(36, 4, 1, 1)},
+      {{{7, 1}, {8, 2}}, QRect(7, 1, 2, 2)},
+      {{{15, 0}, {16, 4}, {31, 2}}, QRect(15, 0, 17, 5)},
+      {{{29, 3}, {35, 3}}, QRect(29, 3, 7, 1)},
+  };
+  for (const Case& c : cases) {
+    SelectionMask mask(37, 5);
+    for (const QPoint& p : c.covered) mask.mutableRow(p.y())[p.x()] = 1;
+    EXPECT_EQ(mask.boundingBox(), c.box) << c.box.x() << "," << c.box.y();
+  }
+}
 
 TEST(SelectionMask, RectanglesAddAndSubtract) {
   SelectionMask mask(20, 10);
