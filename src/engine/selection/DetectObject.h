@@ -14,7 +14,7 @@ enum class DetectFailure { None, TooSmall, NothingFound, Failed };
 // rectangle and a band around it, reduced to at most kDetectPixels, and its mask is
 // brought back to full size with smooth edges. On failure the result is empty and
 // `failure` says why.
-inline constexpr double kDetectPixels = 3e5;
+inline constexpr double kDetectPixels = 1.5e5;
 SelectionMask detectObject(const LayerStack& stack, QRect rect, DetectFailure* failure);
 
 }  // namespace lumo
