@@ -8,7 +8,7 @@ set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
 if(LUMO_UNITY)
   # Inside a batch every source counts as an included header, so GCC would warn of each
   # class that holds a type of its own file's anonymous namespace.
-  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+  add_compile_options($<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:-Wno-subobject-linkage>)
 endif()
 
 # Called last: the sources named in separate-sources.txt keep a translation unit of their

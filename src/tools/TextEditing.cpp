@@ -52,7 +52,7 @@ TextEditing::TextEditing(Workspace& workspace, ToolPalette& palette, TextPage& p
                                                      {page.btnFormattedTextItalic, fsItalic},
                                                      {page.btnFormattedTextUnderline, fsUnderline}};
   for (auto [button, bit] : styles)
-    connect(button, &QToolButton::clicked, this, [this, bit] { btnFormattedTextStyleClick(bit); });
+    connect(button, &QToolButton::clicked, this, [this, bit = bit] { btnFormattedTextStyleClick(bit); });
   connect(page.btnFormattedTextColor, &ColorButton::colorChanged, this, [this] { btnFormattedTextColorChange(); });
   const QToolButton* aligned[] = {page.btnFormattedTextAlignLeft, page.btnFormattedTextAlignRight,
                                   page.btnFormattedTextAlignCenter, page.btnFormattedTextAlignWide};

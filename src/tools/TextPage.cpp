@@ -122,7 +122,7 @@ TextPage::TextPage(Workspace& workspace, ToolPalette& palette, QWidget* page)
   const std::pair<QToolButton*, uint8_t> headlineStyles[] = {
       {btnFontStyleBold, fsBold}, {btnFontStyleItalic, fsItalic}, {btnFontStyleUnderline, fsUnderline}};
   for (auto [button, bit] : headlineStyles)
-    connect(button, &QToolButton::clicked, this, [this, bit] { btnFontStyleClick(bit); });
+    connect(button, &QToolButton::clicked, this, [this, bit = bit] { btnFontStyleClick(bit); });
   connect(chTextFill, &QCheckBox::toggled, this, [this] { chTextFillClick(); });
   connect(btnFontColor1, &ColorButton::colorChanged, this, [this] { btnFontColor1Change(); });
   connect(cmbFontGradient, &QComboBox::currentIndexChanged, this, [this] { cmbFontGradientChange(); });
