@@ -8,6 +8,7 @@
 
 #include "engine/paint/BitmapPlacement.h"
 #include "engine/paint/PaintPixels.h"
+#include "engine/pixels/ByteScan.h"
 #include "engine/selection/SelectionMask.h"
 
 namespace lumo {
@@ -117,30 +118,6 @@ class Region {
   std::vector<PaintPixel> px_;
 };
 
-// Runs of similar states found eight at a time: the first position from `x` on, below
-// `end`, that is not similar; and the lowest position down from `x`, not below `begin`,
-// from which on up to `x` everything is similar.
-constexpr uint64_t kAllSimilar = 0x0202020202020202ull;
-static_assert(kSimilar == 2);
-
-int similarEnd(const uint8_t* s, int x, int end) {
-  for (uint64_t v; x + 8 <= end; x += 8) {
-    std::memcpy(&v, s + x, 8);
-    if ((v ^= kAllSimilar) != 0) return x + (__builtin_ctzll(v) >> 3);
-  }
-  while (x < end && s[x] == kSimilar) ++x;
-  return x;
-}
-
-int similarStart(const uint8_t* s, int x, int begin) {
-  for (uint64_t v; x - 8 >= begin; x -= 8) {
-    std::memcpy(&v, s + x - 8, 8);
-    if ((v ^= kAllSimilar) != 0) return x - (__builtin_clzll(v) >> 3);
-  }
-  while (x > begin && s[x - 1] == kSimilar) --x;
-  return x;
-}
-
 // The states become a mask: filled pixels 255, all others 0.
 [[gnu::optimize("-fvect-cost-model=dynamic")]] void statesToMask(uint8_t* s, size_t n) {
   for (size_t i = 0; i < n; ++i) s[i] = uint8_t(-int(s[i] == kFilled));
@@ -164,12 +141,12 @@ void grow(Region& region, const QPoint& seed, int w, int h, std::vector<int>& fi
     for (int stop = l; l > 0 && l == stop;) {
       stop = std::max(0, l - kStep);
       region.judge(y, stop, l - 1);
-      l = similarStart(s, l, stop);
+      l = lastOtherThan(s, stop, l, kSimilar) + 1;
     }
     for (int stop = r; r + 1 < w && r == stop;) {
       stop = std::min(w - 1, r + kStep);
       region.judge(y, r + 1, stop);
-      r = similarEnd(s, r + 1, stop + 1) - 1;
+      r = firstOtherThan(s, r + 1, stop + 1, kSimilar) - 1;
     }
     std::fill(s + l, s + r + 1, uint8_t(kFilled));
     first[size_t(y)] = std::min(first[size_t(y)], l);

@@ -1,7 +1,6 @@
 #include "engine/selection/SelectionMask.h"
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 
 #include <QImage>
@@ -9,34 +8,14 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
+#include "engine/pixels/ByteScan.h"
+
 namespace lumo {
 namespace {
 
 void combineRow(uint8_t* m, const uint8_t* s, int n, SelectionOp op) {
   for (int x = 0; x < n; ++x)
     m[x] = op == SelectionOp::Add ? std::max(m[x], s[x]) : uint8_t((m[x] * (255 - s[x]) + 127) / 255);
-}
-
-// The first covered position of `r[0 ... n)`, n when none; eight bytes at a time.
-int firstCovered(const uint8_t* r, int n) {
-  int x = 0;
-  for (uint64_t v; x + 8 <= n; x += 8) {
-    std::memcpy(&v, r + x, 8);
-    if (v) return x + (__builtin_ctzll(v) >> 3);
-  }
-  while (x < n && !r[x]) ++x;
-  return x;
-}
-
-// The last covered position of `r[from ... n)`, -1 when none.
-int lastCovered(const uint8_t* r, int from, int n) {
-  int x = n;
-  for (uint64_t v; x - 8 >= from; x -= 8) {
-    std::memcpy(&v, r + x - 8, 8);
-    if (v) return x - 1 - (__builtin_clzll(v) >> 3);
-  }
-  while (x > from && !r[x - 1]) --x;
-  return x > from ? x - 1 : -1;
 }
 
 // Draws `path` with smooth edges into a coverage plane of the rectangle `area`.
@@ -118,10 +97,10 @@ QRect SelectionMask::boundingBox() const {
   int left = width_, right = -1, top = height_, bottom = -1;
   for (int y = 0; y < height_; ++y) {
     const uint8_t* r = row(y);
-    const int first = firstCovered(r, width_);
+    const int first = firstOtherThan(r, 0, width_, 0);
     if (first == width_) continue;
     left = std::min(left, first);
-    right = std::max(right, lastCovered(r, first, width_));
+    right = std::max(right, lastOtherThan(r, first, width_, 0));
     top = std::min(top, y);
     bottom = y;
   }
